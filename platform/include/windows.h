@@ -1,0 +1,5 @@
+// The platform layer's API as the programs include it.
+#pragma once
+
+#include "win/types.h"
+#include "win/kernel.h"

@@ -1,0 +1,2 @@
+#include "kernel/dospath.h"
+namespace zq::kernel { void ReloadPathConfiguration() {} }
