@@ -24,7 +24,7 @@ std::string_view Unquote(std::string_view s) {
 
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
-    size_t crlf = 0, lf = 0;
+    size_t crlf = 0, lf = 0, cr = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = pos;
@@ -37,12 +37,15 @@ IniDocument IniDocument::Parse(std::string_view text) {
             } else {
                 line.eol = std::string(1, text[end]);
                 lf += text[end] == '\n';
+                cr += text[end] == '\r';
             }
         }
         pos = end + line.eol.size();
         doc.lines_.push_back(std::move(line));
     }
-    if (lf > crlf) doc.newline_ = "\n";
+    // New lines take the file's most common ending; CRLF when there is none or a tie.
+    if (lf > crlf && lf >= cr) doc.newline_ = "\n";
+    else if (cr > crlf && cr > lf) doc.newline_ = "\r";
     return doc;
 }
 

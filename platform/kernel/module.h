@@ -14,6 +14,7 @@ namespace zq::kernel {
 struct ExportEntry {
     const char* name;
     FARPROC proc;
+    uint16_t ordinal = 0;  // for GetProcAddress(MAKEINTRESOURCE(n)); 0: its place in the list, from 1
 };
 
 // Registers a platform module such as "MMSYSTEM" (name without extension, matched without
@@ -31,6 +32,11 @@ HINSTANCE ProgramInstance();
 // takes a reference that FreeLibrary gives back. Returns a handle of 32 or more, or an
 // error code below 32 (2 not found, 11 no resource data).
 HINSTANCE LoadResourceModule(const std::string& nativePath);
+
+// A module for resource data held in memory (a container as zqrc writes it), not shared:
+// FreeLibrary unloads it. `name` is its module name. Returns a handle of 32 or more, or 11
+// when the data is not a valid container, 0 when the handle table is full.
+HINSTANCE LoadResourceModuleFromData(std::string_view name, std::string data);
 
 // The native path of a module's file ("" for a platform module without one).
 std::string ModuleNativePath(HINSTANCE module);

@@ -216,6 +216,8 @@ UINT DosGetBootDrive();  // 1 = A, 3 = C
 UINT DosGetCurrentDrive();  // 1 = A
 UINT DosSetCurrentDrive(UINT drive);
 // The current directory in DOS form ("C:\WINDOWS"); the process's working directory.
+// DOSERR_INSUFFICIENT_BUFFER (and "") when it does not fit in outSize.
+#define DOSERR_INSUFFICIENT_BUFFER 122
 UINT DosGetCurrentDirectory(LPSTR out, UINT outSize);
 UINT DosSetCurrentDirectory(LPCSTR path);
 
@@ -244,6 +246,7 @@ DWORD GetCurrentTime();
 
 #define WF_PMODE 0x0001
 #define WF_CPU386 0x0004
+#define WF_CPU486 0x0008
 #define WF_ENHANCED 0x0020
 DWORD GetWinFlags();
 

@@ -34,6 +34,8 @@ TEST(IniDocument, EditsKeepEverythingElse) {
         {"new section at the end, file without final newline", "[A]\nx=1",
          [](IniDocument& d) { d.SetValue("B", "k", "v"); }, "[A]\nx=1\n\n[B]\nk=v\n"},
         {"new file is CRLF", "", [](IniDocument& d) { d.SetValue("S", "k", "v"); }, "[S]\r\nk=v\r\n"},
+        {"a file of lone CRs gets CR lines", "[A]\rx=1",
+         [](IniDocument& d) { d.SetValue("A", "y", "2"); }, "[A]\rx=1\ry=2\r"},
         {"delete key", "[A]\r\nx=1\r\ny=2\r\n", [](IniDocument& d) { d.DeleteKey("A", "X"); },
          "[A]\r\ny=2\r\n"},
         {"delete section with its comments", "[A]\nx=1\n;c\n[B]\ny=2\n",

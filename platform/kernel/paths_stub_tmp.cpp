@@ -1,2 +1,0 @@
-#include "kernel/dospath.h"
-namespace zq::kernel { void ReloadPathConfiguration() {} }
