@@ -68,18 +68,22 @@ void FreeLibrary(HINSTANCE module) {
 
 int GetModuleFileName(HINSTANCE module, LPSTR out, int outSize) {
     if (!out || outSize <= 0) return 0;
-    std::string dos;
+    out[0] = '\0';
+    std::string name, native;
+    bool platform = false;
     {
+        // Copied out, so that the path functions run without the module lock held.
         std::lock_guard guard(ModuleMutex());
         Module* m = FindModule(module);
-        if (!m) {
-            out[0] = '\0';
-            return 0;
-        }
-        if (m->kind == ModuleKind::Platform)
-            dos = SystemDirectory() + "\\" + m->name + ".DLL";
-        else if (!m->nativePath.empty())
-            dos = NativeToDos(m->nativePath);
+        if (!m) return 0;
+        platform = m->kind == ModuleKind::Platform;
+        name = m->name;
+        native = m->nativePath;
     }
+    std::string dos;
+    if (platform)
+        dos = SystemDirectory() + "\\" + name + ".DLL";
+    else if (!native.empty())
+        dos = NativeToDos(native);
     return static_cast<int>(zq::CopyString(out, static_cast<size_t>(outSize), dos));
 }

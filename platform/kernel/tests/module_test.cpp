@@ -211,6 +211,48 @@ TEST(LoadLibrary, SearchesTheSystemDirectoryAndReportsErrors) {
         EXPECT_EQ(static_cast<uint16_t>(LoadLibrary(c.name)), c.error) << (c.name ? c.name : "(null)");
 }
 
+// The search order: the current directory before the Windows directory before the
+// system directory. Two different resource files of one name tell which was taken.
+TEST(LoadLibrary, TakesTheFirstDirectoryOfTheSearchOrder) {
+    test::TempRoot root;
+    HINSTANCE rcprog = LoadResourceModule(BinDir() + "/rcprog");
+    size_t size = 0;
+    const uint8_t* p = ModuleResourceData(rcprog, &size);
+    ASSERT_NE(p, nullptr);
+    const std::string rcprogData(reinterpret_cast<const char*>(p), size);
+    FreeLibrary(rcprog);
+    std::string system;
+    ASSERT_TRUE(DosToNative(SystemDirectory(), system));
+    const std::string cwd = root.dir() + "/cwd";
+    const std::string saved = fs::current_path().string();
+
+    struct Case {
+        const char* what;
+        std::string cwdData, windowsData, systemData;
+        const char* string1;  // string 1 of the file that must be taken
+    } cases[] = {
+        {"current directory first", rcprogData, OwnResourceData(), OwnResourceData(), "Resource Program"},
+        {"then the Windows directory", "", rcprogData, OwnResourceData(), "Resource Program"},
+        {"then the system directory", "", "", rcprogData, "Resource Program"},
+        {"Windows before system", "", OwnResourceData(), rcprogData, "Hello"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(cwd);
+        fs::create_directories(cwd);
+        fs::remove(WindowsDirectoryNative() + "/ORDER.DLL");
+        fs::remove(system + "/ORDER.DLL");
+        if (!c.cwdData.empty()) WriteFile(cwd + "/order.dll", c.cwdData);
+        if (!c.windowsData.empty()) WriteFile(WindowsDirectoryNative() + "/ORDER.DLL", c.windowsData);
+        if (!c.systemData.empty()) WriteFile(system + "/ORDER.DLL", c.systemData);
+        fs::current_path(cwd);
+        HINSTANCE m = LoadLibrary("ORDER");
+        fs::current_path(saved);
+        ASSERT_GE(static_cast<uint16_t>(m), 32) << c.what;
+        EXPECT_EQ(LoadedString(m, 1), c.string1) << c.what;
+        FreeLibrary(m);
+    }
+}
+
 // ---- damaged files
 
 std::string SmallContainer() {

@@ -64,6 +64,8 @@ TEST(LoadString, ReadsEachStringOfItsBlock) {
         {IDS_QUOTES, "Say \"hi\"\tnow"},
         {IDS_LAST_IN_BLOCK, "fifteen"},
         {IDS_OTHER_BLOCK, "far away"},
+        {IDS_COPYRIGHT, "\xA9 2026 \x96 Zo\xEB"},  // UTF-8 in the script, Windows characters here
+        {IDS_RAW_LATIN1, "caf\xE9"},               // already a Windows character: kept
     };
     for (const Case& c : cases) {
         char buffer[64] = "junk";
@@ -73,7 +75,7 @@ TEST(LoadString, ReadsEachStringOfItsBlock) {
 }
 
 TEST(LoadString, MissingStringsGiveZeroAndAnEmptyBuffer) {
-    for (UINT id : {0u, 4u, 16u, 0x1235u, 0xFFFFu, 0x10000u}) {
+    for (UINT id : {0u, 6u, 16u, 0x1235u, 0xFFFFu, 0x10000u}) {
         char buffer[8] = "junk";
         EXPECT_EQ(LoadString(nullptr, id, buffer, sizeof buffer), 0) << id;
         EXPECT_STREQ(buffer, "") << id;
@@ -531,6 +533,7 @@ TEST(Zqrc, ReportsFileLineAndMessageAndWritesNothing) {
         {"1 DIALOGEX 0, 0, 1, 1\n", "in.rc:1: DIALOGEX resources are not supported"},
         {"STRINGTABLE\nBEGIN\n 70000, \"a\"\nEND\n", "in.rc:3: string id does not fit 16 bits"},
         {"0 RCDATA { 1 }\n", "in.rc:1: resource number 0 cannot be found"},
+        {"STRINGTABLE\nBEGIN\n 1, \"\xE2\x86\x92\"\nEND\n", "in.rc:3: string holds a character outside"},
         {"\"#12\" RCDATA { 1 }\n", "in.rc:1: bad resource name"},
         {"M MENU\nBEGIN\n MENUITEM \"a\\0b\", 1\nEND\n", "in.rc:3: the item's text cannot hold a NUL"},
         // Line markers of the preprocessor name the script and the line the text came from.

@@ -4,6 +4,8 @@
 #define IDS_OTHER_BLOCK 0x1234
 #define IDS_QUOTES 2
 #define IDS_LONG 3
+#define IDS_COPYRIGHT 4
+#define IDS_RAW_LATIN1 5
 
 #define IDM_OPEN 100
 #define IDM_EXIT 101
