@@ -90,7 +90,7 @@ const char* const kSorted[] = {
     "ab",          // a longer word comes after every form of "a"
     "Ab",
     "AB",
-    "\xE1" "b",    // áb after ab, before ac
+    ("\xE1" "b"),  // áb after ab, before ac
     "ac",
     "ae",
     "\xE6",        // æ sorts as "ae"
