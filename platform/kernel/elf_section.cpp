@@ -17,6 +17,10 @@ namespace {
 constexpr uint64_t kMaxSectionSize = 256u << 20;
 constexpr uint64_t kMaxSections = 0x10000;
 
+bool InFile(uint64_t offset, uint64_t size, uint64_t fileSize) {
+    return offset <= fileSize && size <= fileSize - offset;
+}
+
 class File {
 public:
     // Without blocking: a FIFO or device in a file's place must not hang the caller.
@@ -32,7 +36,7 @@ public:
 
     // Reads exactly `size` bytes at `offset`, after checking the range against the file.
     bool ReadAt(uint64_t offset, void* out, uint64_t size, uint64_t fileSize) const {
-        if (offset > fileSize || size > fileSize - offset) return false;
+        if (!InFile(offset, size, fileSize)) return false;
         auto* p = static_cast<char*>(out);
         while (size > 0) {
             ssize_t n = ::pread(fd_, p, size, static_cast<off_t>(offset));
@@ -77,7 +81,10 @@ bool ReadElfSection(const std::string& nativePath, std::string_view section, std
     if (!file.ReadAt(eh.e_shoff, headers.data(), count * sizeof(Elf64_Shdr), fileSize)) return false;
 
     const Elf64_Shdr& names = headers[nameIndex];
-    if (names.sh_type == SHT_NOBITS || names.sh_size > kMaxSectionSize) return false;
+    // Sizes are checked against the file before anything is allocated for them.
+    if (names.sh_type == SHT_NOBITS || names.sh_size > kMaxSectionSize ||
+        !InFile(names.sh_offset, names.sh_size, fileSize))
+        return false;
     std::string nameTable(names.sh_size, '\0');
     if (!file.ReadAt(names.sh_offset, nameTable.data(), names.sh_size, fileSize)) return false;
 
@@ -86,7 +93,8 @@ bool ReadElfSection(const std::string& nativePath, std::string_view section, std
         const char* name = nameTable.data() + sh.sh_name;
         size_t length = strnlen(name, nameTable.size() - sh.sh_name);
         if (std::string_view(name, length) != section) continue;
-        if (sh.sh_type == SHT_NOBITS || sh.sh_size > kMaxSectionSize) return false;
+        if (sh.sh_type == SHT_NOBITS || sh.sh_size > kMaxSectionSize || !InFile(sh.sh_offset, sh.sh_size, fileSize))
+            return false;
         data.resize(sh.sh_size);
         if (!file.ReadAt(sh.sh_offset, data.data(), sh.sh_size, fileSize)) {
             data.clear();

@@ -11,24 +11,29 @@ namespace {
 
 constexpr uint32_t kOrdinalBit = 0x80000000u;
 
+// The one rule for ids that the reader accepts and the writer writes: a program must be
+// able to ask for each. Ordinal 0 would be a null name to FindResource; a name must be 1-255
+// bytes without a NUL and must not read as an ordinal ("#12").
+bool IsFindableId(const ResourceId& id) {
+    if (id.isOrdinal) return id.ordinal != 0;
+    return !id.name.empty() && id.name.size() <= kMaxResourceNameLength &&
+           id.name.find('\0') == std::string::npos && id.name[0] != '#';
+}
+
 bool ReadId(const uint8_t* data, size_t size, uint32_t word, ResourceId& id) {
     if (word & kOrdinalBit) {
-        // Ordinal 0 would be a null name to FindResource: no program can ask for it.
-        if ((word & 0x7FFF0000u) || (word & 0xFFFF) == 0) return false;
+        if (word & 0x7FFF0000u) return false;
         id = ResourceId::Ordinal(static_cast<uint16_t>(word));
-        return true;
+        return IsFindableId(id);
     }
     ByteReader r(data, size);
     if (!r.Seek(word)) return false;
     uint16_t length = r.U16();
-    if (!r.ok() || length == 0 || length > kMaxResourceNameLength) return false;
     std::string name;
-    if (!r.Bytes(length, name)) return false;
-    // A name a program could not ask for is malformed: one with a NUL, or one that reads
-    // as an ordinal ("#12"). Names are compared upper-cased, whatever the writer did.
-    if (name.find('\0') != std::string::npos || name[0] == '#') return false;
+    if (!r.ok() || length > kMaxResourceNameLength || !r.Bytes(length, name)) return false;
+    // Names are compared upper-cased, whatever the writer did.
     id = ResourceId::Named(name);
-    return true;
+    return IsFindableId(id);
 }
 
 }  // namespace
@@ -80,11 +85,11 @@ bool WriteResourceBlob(const std::vector<ResourceItem>& items, std::string& out)
     out.append(items.size() * kResourceEntrySize, '\0');
 
     auto putId = [&out](const ResourceId& id, uint32_t& word) {
+        if (!IsFindableId(id)) return false;
         if (id.isOrdinal) {
             word = kOrdinalBit | id.ordinal;
             return true;
         }
-        if (id.name.empty() || id.name.size() > kMaxResourceNameLength) return false;
         word = static_cast<uint32_t>(out.size());
         PutU16(out, static_cast<uint32_t>(id.name.size()));
         out.append(id.name);

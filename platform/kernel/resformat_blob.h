@@ -62,7 +62,8 @@ struct ResourceItem {
     std::string data;
 };
 
-// Builds a container. false when a name is empty or too long, or the total passes 4 GB.
+// Builds a container. false when an id is one the reader refuses (ordinal 0; a name that
+// is empty, too long, holds a NUL or starts with "#"), or the total passes 4 GB.
 bool WriteResourceBlob(const std::vector<ResourceItem>& items, std::string& out);
 
 }  // namespace zq::kernel

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <set>
 #include <string>
 
 #include "kernel/resformat_blob.h"
@@ -36,17 +36,32 @@ std::string DepEscape(const std::string& path) {
     return out;
 }
 
+// Reads the whole input; false when it cannot be read (a directory opens, but reading it
+// fails, and must not pass for an empty script).
+bool ReadInput(const std::string& path, std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 // Writes through a temporary file and a rename, so a failed run never leaves half a file.
 bool WriteAtomically(const std::string& path, const std::string& data) {
     std::string temp = path + ".tmp";
+    bool written;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out.flush()) return false;
+        written = static_cast<bool>(out.flush());
     }
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    return !ec;
+    if (written) fs::rename(temp, path, ec);
+    if (!written || ec) fs::remove(temp, ec);
+    return written && !ec;
 }
 
 }  // namespace
@@ -65,18 +80,16 @@ int main(int argc, char** argv) {
     }
     if (output.empty() || input.empty()) return Usage();
 
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        std::cerr << input << ": cannot open\n";
+    std::string text;
+    if (!ReadInput(input, text)) {
+        std::cerr << input << ": cannot read\n";
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
 
     std::string blob;
     std::set<std::string> deps;
     try {
-        zqrc::LexResult lex = zqrc::Lex(text.str(), input);
+        zqrc::LexResult lex = zqrc::Lex(text, input);
         zqrc::CompileOutput compiled = zqrc::CompileScript(lex, options);
         if (!zq::kernel::WriteResourceBlob(compiled.items, blob)) {
             std::cerr << input << ": resource data too large\n";
@@ -92,10 +105,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (!WriteAtomically(output, blob)) {
-        std::cerr << output << ": cannot write\n";
-        return 1;
-    }
+    // The depfile first, so that a run that cannot write it leaves no fresh output.
     if (!depfile.empty()) {
         std::string d = DepEscape(fs::absolute(output).lexically_normal().string()) + ":";
         for (const std::string& dep : deps) d += " \\\n  " + DepEscape(dep);
@@ -104,6 +114,10 @@ int main(int argc, char** argv) {
             std::cerr << depfile << ": cannot write\n";
             return 1;
         }
+    }
+    if (!WriteAtomically(output, blob)) {
+        std::cerr << output << ": cannot write\n";
+        return 1;
     }
     return 0;
 }

@@ -530,7 +530,10 @@ private:
                 ControlClass(c);
                 d.className = c.className;
             } else if (TakeWord("MENU")) {
+                const Token& menuToken = Cur();
                 ResourceId menu = Name();
+                // The template marks an ordinal with a leading 0xFF byte.
+                if (!menu.isOrdinal && menu.name[0] == '\xFF') FailAt(menuToken, "a menu name cannot start with 0xFF");
                 d.hasMenu = true;
                 d.menuIsOrdinal = menu.isOrdinal;
                 d.menuOrdinal = menu.ordinal;
@@ -638,6 +641,7 @@ private:
             e.planes = img.planes;
             e.bitCount = img.bitCount;
             e.bytes = static_cast<uint32_t>(img.data.size());
+            if (nextId == 0) FailAt(at, std::string("more than 65535 ") + (cursor ? "cursor" : "icon") + " images");
             e.id = nextId++;
             dir.push_back(e);
             Add(at, ResourceId::Ordinal(cursor ? kRtCursor : kRtIcon), ResourceId::Ordinal(e.id), std::move(img.data));

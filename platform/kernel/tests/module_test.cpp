@@ -283,6 +283,33 @@ TEST(ResourceContainer, RoundTripsOrdinalsAndUpperCasedNames) {
     EXPECT_EQ(GetModuleUsage(m), 0);
 }
 
+// The writer refuses what the reader would refuse, so that no container it reports as
+// written fails to load as a whole.
+TEST(ResourceContainer, WriterRefusesIdsNoProgramCouldAskFor) {
+    struct Case {
+        const char* what;
+        ResourceId id;
+    } cases[] = {
+        {"ordinal 0", ResourceId::Ordinal(0)},
+        {"empty name", ResourceId::Named("")},
+        {"name reading as an ordinal", ResourceId::Named("#12")},
+        {"name with a NUL", ResourceId::Named(std::string("A\0B", 3))},
+        {"name too long", ResourceId::Named(std::string(kMaxResourceNameLength + 1, 'A'))},
+    };
+    for (const Case& c : cases) {
+        for (bool asType : {false, true}) {
+            ResourceItem item{ResourceId::Ordinal(10), ResourceId::Ordinal(1), "data"};
+            (asType ? item.type : item.name) = c.id;
+            std::string blob;
+            EXPECT_FALSE(WriteResourceBlob({item}, blob)) << c.what << (asType ? " as type" : " as name");
+        }
+    }
+    std::string blob;
+    EXPECT_TRUE(WriteResourceBlob({{ResourceId::Named(std::string(kMaxResourceNameLength, 'A')), ResourceId::Ordinal(0xFFFF), ""}}, blob));
+    std::vector<ResourceEntry> entries;
+    EXPECT_TRUE(ReadResourceBlob(reinterpret_cast<const uint8_t*>(blob.data()), blob.size(), entries));
+}
+
 TEST(ResourceContainer, DamagedContainersAreRefused) {
     const std::string good = SmallContainer();
     auto patched = [&](size_t at, std::string bytes) {
@@ -305,6 +332,7 @@ TEST(ResourceContainer, DamagedContainersAreRefused) {
         {"size past the end", patched(16 + 12, std::string("\xff\xff\xff\xff", 4))},
         {"name string past the end", patched(16 + 16 + 4, std::string("\xff\xff\x00\x00", 4))},
         {"ordinal with high bits", patched(16, std::string("\x06\x00\x01\x80", 4))},
+        {"ordinal 0", patched(16, std::string("\x00\x00\x00\x80", 4))},
         {"container cut in its data", good.substr(0, good.size() - 1)},
         {"garbage", std::string(200, '\xA5')},
     };

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "data/kernel_tests_res.h"
 #include "kernel/handles.h"
@@ -489,19 +490,25 @@ struct ZqrcRun {
     bool wroteOutput = false;
 };
 
-ZqrcRun RunZqrc(const std::string& script) {
+// Runs zqrc in a fresh directory holding the script as in.rc. `args` are zqrc's arguments,
+// with "$DIR" standing for that directory; by default "-o $DIR/out.res $DIR/in.rc".
+ZqrcRun RunZqrc(const std::string& script, std::vector<std::string> args = {"-o", "$DIR/out.res", "$DIR/in.rc"}) {
     namespace fs = std::filesystem;
     std::string dir = (fs::temp_directory_path() / "zqrc-test-XXXXXX").string();
     ZqrcRun run;
     if (!mkdtemp(dir.data())) return run;
     std::ofstream(dir + "/in.rc", std::ios::binary) << script;
-    std::string out = dir + "/out.res", err = dir + "/err.txt", exe = ZqrcPath(), in = dir + "/in.rc";
+    std::string out = dir + "/out.res", err = dir + "/err.txt", exe = ZqrcPath();
+    for (std::string& a : args)
+        if (a.rfind("$DIR", 0) == 0) a.replace(0, 4, dir);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    char* argv[] = {exe.data(), const_cast<char*>("-o"), out.data(), in.data(), nullptr};
+    std::vector<char*> argv{exe.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ) == 0) {
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -510,7 +517,7 @@ ZqrcRun RunZqrc(const std::string& script) {
     run.errors = ReadFile(err);
     // Reports name the script by the path zqrc was given; keep only its own name.
     for (size_t at; (at = run.errors.find(dir + "/")) != std::string::npos;) run.errors.erase(at, dir.size() + 1);
-    run.wroteOutput = fs::exists(out);
+    run.wroteOutput = fs::exists(out) || fs::exists(out + ".tmp");
     fs::remove_all(dir);
     return run;
 }
@@ -536,6 +543,8 @@ TEST(Zqrc, ReportsFileLineAndMessageAndWritesNothing) {
         {"STRINGTABLE\nBEGIN\n 1, \"\xE2\x86\x92\"\nEND\n", "in.rc:3: string holds a character outside"},
         {"\"#12\" RCDATA { 1 }\n", "in.rc:1: bad resource name"},
         {"M MENU\nBEGIN\n MENUITEM \"a\\0b\", 1\nEND\n", "in.rc:3: the item's text cannot hold a NUL"},
+        // 0xFF first marks an ordinal in a dialog template.
+        {"D DIALOG 0, 0, 10, 10\nMENU \"\\xFFm\"\nBEGIN\nEND\n", "in.rc:2: a menu name cannot start with 0xFF"},
         // Line markers of the preprocessor name the script and the line the text came from.
         {"# 10 \"app.rc\"\nM MENU\nBEGIN\n MENUITEM \"a\", ID_X\nEND\n", "app.rc:12: undefined symbol 'ID_X'"},
     };
@@ -559,6 +568,26 @@ TEST(Zqrc, ValidScriptWithoutPreprocessorCompiles) {
     ZqrcRun run = RunZqrc("1 RCDATA { 1 }\n");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(run.wroteOutput);
+}
+
+// Failures outside the script are failures too, and leave no output behind.
+TEST(Zqrc, InputAndDepfileFailuresWriteNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* expected;  // the end of the report's first line
+    } cases[] = {
+        {"a directory as input", {"-o", "$DIR/out.res", "$DIR"}, ": cannot read\n"},
+        {"a missing input", {"-o", "$DIR/out.res", "$DIR/nothing.rc"}, ": cannot read\n"},
+        {"a depfile that cannot be written", {"--depfile", "$DIR/no/such/dir/out.d", "-o", "$DIR/out.res", "$DIR/in.rc"},
+         "out.d: cannot write\n"},
+    };
+    for (const Case& c : cases) {
+        ZqrcRun run = RunZqrc("1 RCDATA { 1 }\n", c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_TRUE(run.errors.ends_with(c.expected)) << c.what << ": " << run.errors;
+        EXPECT_FALSE(run.wroteOutput) << c.what;
+    }
 }
 
 }  // namespace
