@@ -3,3 +3,4 @@
 
 #include "win/types.h"
 #include "win/kernel.h"
+#include "win/gdi.h"
