@@ -4,3 +4,4 @@
 #include "win/types.h"
 #include "win/kernel.h"
 #include "win/gdi.h"
+#include "win/user.h"

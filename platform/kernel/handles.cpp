@@ -32,7 +32,7 @@ uint16_t AllocHandle(HandleKind kind, void* object) {
     std::lock_guard guard(t.lock);
     uint16_t value;
     // Reuse a freed value only once the fresh ones run out, oldest first.
-    if (t.slots.size() <= 0xFFFF) {
+    if (t.slots.size() <= kLastHandle) {
         value = static_cast<uint16_t>(t.slots.size());
         t.slots.push_back({});
     } else if (!t.freed.empty()) {

@@ -30,6 +30,9 @@ enum class HandleKind : uint8_t {
 // oldest first, which keeps a stale handle from meeting a new object for as long as
 // possible. Thread-safe: platform threads may look handles up.
 inline constexpr uint16_t kFirstHandle = 0x20;
+// The values above are never handed out: the window system gives 0xFFFF and 0xFFFE
+// meanings of their own (HWND_TOPMOST, HWND_NOTOPMOST, HWND_BROADCAST).
+inline constexpr uint16_t kLastHandle = 0xFFEF;
 
 // 0 when the table is full.
 uint16_t AllocHandle(HandleKind kind, void* object);

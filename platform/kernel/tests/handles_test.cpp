@@ -62,6 +62,7 @@ TEST(Handles, FullTableGivesZeroAndFreedValuesReturnOldestFirst) {
         uint16_t h = AllocHandle(HandleKind::Other, nullptr);
         if (h == 0) break;
         ASSERT_GE(h, kFirstHandle);
+        ASSERT_LE(h, kLastHandle);  // the top values keep their window-system meanings
         taken.push_back(h);
         ASSERT_LE(taken.size(), 0x10000u) << "the table never reported full";
     }

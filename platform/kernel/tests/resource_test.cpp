@@ -29,11 +29,8 @@ extern char** environ;
 namespace zq::kernel {
 namespace {
 
-// Documented values the checks spell out (USER's header is not KERNEL's to include).
-constexpr uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000,
-                   WS_CAPTION = 0x00C00000, WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000,
-                   WS_SYSMENU = 0x00080000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000,
-                   DS_MODALFRAME = 0x80, DS_SETFONT = 0x40;
+// Dialog styles the checks spell out (the dialog manager's header comes later).
+constexpr uint32_t DS_MODALFRAME = 0x80, DS_SETFONT = 0x40;
 
 std::string ResourceBytes(LPCSTR name, LPCSTR type, HINSTANCE module = nullptr) {
     HRSRC found = FindResource(module, name, type);
