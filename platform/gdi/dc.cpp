@@ -284,7 +284,9 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
             Hold(object);
             s.bitmap = HBITMAP(object);
             b->selectedInto = dc->handle;
-            ReleaseState(DcState{HPEN(), HBRUSH(), HFONT(), old});
+            DcState released;  // holds nothing but the bitmap let go
+            released.bitmap = old;
+            ReleaseState(released);
             dc->surface = b->surface;
             dc->deviceSize = {b->surface->width, b->surface->height};
             return old;

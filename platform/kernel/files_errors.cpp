@@ -12,8 +12,7 @@ namespace {
 bool ParentIsDirectory(std::string_view nativePath) {
     size_t slash = nativePath.find_last_of('/');
     if (slash == std::string_view::npos) return true;  // relative to the working directory
-    std::string parent(nativePath.substr(0, slash));
-    if (parent.empty()) parent = "/";
+    std::string parent = slash == 0 ? std::string("/") : std::string(nativePath.data(), slash);
     struct stat st {};
     return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -4,20 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "kernel/ansi_codepage.h"
+
 namespace zqrc {
 namespace {
-
-// The characters of code page 1252 at 0x80-0x9F that are not Latin-1 control codes.
-constexpr struct {
-    uint32_t codePoint;
-    unsigned char byte;
-} kCp1252Extras[] = {
-    {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
-    {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
-    {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
-    {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
-    {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F},
-};
 
 // Scripts are usually saved as UTF-8, the programs see the Windows character set. A string
 // that is valid UTF-8 with at least one multi-byte character is converted; any other string
@@ -45,17 +35,9 @@ bool ToWindowsCharset(std::string& s) {
         if (cp < kMinimum[length]) return true;  // an overlong form is not UTF-8
         multiByte = true;
         i += length;
-        if (cp >= 0xA0 && cp <= 0xFF) {
-            out.push_back(static_cast<char>(cp));
-            continue;
-        }
-        bool mapped = false;
-        for (const auto& extra : kCp1252Extras)
-            if (extra.codePoint == cp) {
-                out.push_back(static_cast<char>(extra.byte));
-                mapped = true;
-            }
-        if (!mapped) return false;
+        unsigned char ansi;
+        if (!zq::kernel::UnicodeToAnsi(cp, ansi)) return false;
+        out.push_back(static_cast<char>(ansi));
     }
     if (multiByte) s = std::move(out);
     return true;

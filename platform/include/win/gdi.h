@@ -498,3 +498,11 @@ BOOL GetCharWidth(HDC dc, UINT first, UINT last, LPINT widths);
 
 // count -1: up to the NUL. The height of the text drawn (or measured) is returned.
 int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+
+// ---------------------------------------------------------------------------------------
+// Platform extensions
+// Writes a bitmap, or what a DC shows (a memory DC: its bitmap; a window or screen DC: its
+// device area), as a PNG file at a native path. FALSE for an information context and on
+// failure, which leaves no partial file.
+BOOL ZqSaveBitmapAsPng(HBITMAP bitmap, LPCSTR nativePath);
+BOOL ZqSaveDCAsPng(HDC dc, LPCSTR nativePath);
