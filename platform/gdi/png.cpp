@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "gdi/dc.h"
 #include "gdi/objects.h"
+#include "kernel/dospath.h"
 
 namespace zq::gdi {
 namespace {
@@ -120,19 +122,28 @@ bool WritePng(const Surface& surface, const std::string& nativePath) {
     return ok;
 }
 
+bool WritePngAt(const Surface& surface, const char* path) {
+    if (!path || !*path) return false;
+    bool dosPath = std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    std::string native;
+    if (!dosPath) native = path;
+    else if (!kernel::DosToNative(path, native)) return false;
+    return WritePng(surface, native);
+}
+
 }  // namespace zq::gdi
 
 using namespace zq::gdi;
 
-BOOL ZqSaveBitmapAsPng(HBITMAP bitmap, LPCSTR nativePath) {
+BOOL ZqSaveBitmapAsPng(HBITMAP bitmap, LPCSTR path) {
     Bitmap* b = FindBitmap(bitmap);
-    return b && b->surface && nativePath && WritePng(*b->surface, nativePath);
+    return b && b->surface && WritePngAt(*b->surface, path);
 }
 
-BOOL ZqSaveDCAsPng(HDC handle, LPCSTR nativePath) {
+BOOL ZqSaveDCAsPng(HDC handle, LPCSTR path) {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !dc->surface || !nativePath || dc->kind == DcKind::Info) return FALSE;
-    if (dc->kind == DcKind::Memory) return WritePng(*dc->surface, nativePath);
+    if (!dc || !dc->surface || dc->kind == DcKind::Info) return FALSE;
+    if (dc->kind == DcKind::Memory) return WritePngAt(*dc->surface, path);
     std::shared_ptr<Surface> area = DeviceArea(*dc);
-    return area && WritePng(*area, nativePath);
+    return area && WritePngAt(*area, path);
 }

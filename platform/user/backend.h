@@ -31,6 +31,8 @@ public:
 
     virtual void Beep() {}
     virtual void SetCursorShape(HCURSOR) {}
+    // SetCursorPos: the pointer is moved to a screen point.
+    virtual void MoveCursor(POINT /*screen*/) {}
     // A click on a caption (HTCAPTION): the window manager moves the window.
     virtual void BeginCaptionDrag(Window*, POINT /*screen*/) {}
     virtual SIZE ScreenSize() { return {1024, 768}; }

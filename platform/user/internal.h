@@ -2,6 +2,8 @@
 // named beside it; the public API (win/user.h) is built on these.
 #pragma once
 
+#include <optional>
+
 #include "gdi/region.h"
 #include "user/window.h"
 
@@ -24,6 +26,24 @@ RECT DefaultClientRect(const Window* w, const RECT& windowRect);
 void DrawFrame(Window* w);
 // The hit-test code DefWindowProc's WM_NCHITTEST gives for a screen point.
 int DefaultHitTest(Window* w, POINT screen);
+// Drawing of the menu bar's items and of a window's standard scroll bars, set by the
+// modules that own them; null until then (the frame then shows the bare areas).
+// `area` is in window coordinates, the coordinates of `windowDC`.
+extern void (*g_drawMenuBar)(Window* w, HDC windowDC, const RECT& area);
+extern void (*g_drawScrollBar)(Window* w, HDC windowDC, const RECT& area, bool vertical);
+// The window rectangle in screen coordinates (coords.cpp).
+RECT WindowRectOnScreen(const Window* w);
+// WM_GETMINMAXINFO's defaults for a window before its procedure sees them: maximized it
+// fills its parent's client area (the screen) with the frame outside (show.cpp).
+MINMAXINFO DefaultMinMaxInfo(const Window* w);
+// SetWindowPos to a rectangle for a change of the minimized/maximized state (ShowWindow,
+// SetWindowPlacement): the size counts as changed even when the rectangle is the same, so
+// that WM_SIZE reports the new state (window_pos.cpp).
+BOOL SetWindowPosForState(Window* w, HWND insertAfter, const RECT& rect, UINT flags);
+
+// Descends from a shown window to the deepest shown child under a screen point
+// (coords.cpp); a disabled child leaves the point to its parent, as WindowFromPoint does.
+Window* DeepestWindowAt(Window* w, POINT screen);
 
 // ---- painting (paint.cpp, visible.cpp, surface.cpp)
 // Makes or resizes a top-level window's backing surface to its window rectangle, keeping
@@ -38,8 +58,31 @@ gdi::Region VisibleRegion(Window* w, bool client);
 // shown, the parts that lie in `surfaceArea` (surface coordinates), with erasing and
 // frames redrawn: what a move, a hide or a show of a window uncovers.
 void InvalidateSurfaceArea(Window* topLevel, const gdi::Region& surfaceArea);
+// The same for one window and its shown descendants (InvalidateSurfaceArea is this for a
+// top-level window): what lies in `surfaceArea` of each becomes invalid, the client part
+// with erasing (less what its clipped children cover), a part on the frame redraws it.
+void InvalidateWindowTree(Window* w, const gdi::Region& surfaceArea);
+// Moves the pixels of a surface region (its destination given) by (dx, dy); sources are
+// all read before anything is written, since they may overlap the destinations.
+void MoveSurfacePixels(gdi::Surface& s, gdi::Region destination, int dx, int dy);
 // Adds to a window's update region (client coordinates) the way InvalidateRect does.
 void AddToUpdate(Window* w, const gdi::Region& clientArea, bool erase, bool includeChildren);
+// What a CS_PARENTDC window draws into: its parent's visible client area, the parent's
+// WS_CLIPCHILDREN left aside (surface coordinates; visible.cpp).
+gdi::Region ParentClipRegion(Window* w);
+// True while the window or an ancestor is locked by LockWindowUpdate (paint.cpp).
+bool UpdateLocked(const Window* w);
+
+// ---- window DCs (dcs.cpp)
+// A DC of the client area (or the whole window) drawing only inside the window's visible
+// region and, when `limit` is given, inside that area (surface coordinates): the window's
+// own DC for CS_OWNDC and CS_CLASSDC classes, else a new one that ReleaseDC deletes.
+HDC WindowDC(Window* w, bool client, const gdi::Region* limit);
+// Deletes a window's own DC; the windows part calls it as the window is destroyed.
+void ReleaseWindowDCs(Window* w);
+// Points the own DCs of a window and its descendants at where they lie now, with their
+// whole visible region as clip: after a move, a resize or a new surface.
+void RefreshOwnDCs(Window* w);
 
 // ---- focus, activation, input (focus.cpp, activate.cpp, mouse.cpp, keyboard.cpp)
 // Activates a top-level window (WM_NCACTIVATE, WM_ACTIVATEAPP, WM_ACTIVATE, focus),
@@ -56,5 +99,15 @@ bool CharacterForKey(const MSG& keyDown, BYTE& character, bool& system);
 // ---- queue (queue.cpp, timers.cpp)
 // Kills every timer of a window being destroyed.
 void KillWindowTimers(Window* w);
+
+// ---- transport (send.cpp): the seam for windows that belong to another process
+// Set by the cross-process transport; null while every window is this process's own. Each
+// hook gives no value for a window of this process (the message is then delivered here);
+// otherwise it has carried the message to the window's process and gives the result:
+// SendMessage's answer, PostMessage's success.
+extern std::optional<LRESULT> (*g_sendToForeign)(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+// Called on whatever thread posts, so it must not walk the window tree. A post to
+// HWND_BROADCAST offers it each top-level window of this process's list in turn.
+extern std::optional<BOOL> (*g_postToForeign)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace zq::user

@@ -502,7 +502,8 @@ int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
 // ---------------------------------------------------------------------------------------
 // Platform extensions
 // Writes a bitmap, or what a DC shows (a memory DC: its bitmap; a window or screen DC: its
-// device area), as a PNG file at a native path. FALSE for an information context and on
-// failure, which leaves no partial file.
-BOOL ZqSaveBitmapAsPng(HBITMAP bitmap, LPCSTR nativePath);
-BOOL ZqSaveDCAsPng(HDC dc, LPCSTR nativePath);
+// device area), as a PNG file. The path is a DOS path ("Z:\tmp\a.png") or a native one
+// ("/tmp/a.png"). FALSE for an information context and on failure, which leaves no
+// partial file.
+BOOL ZqSaveBitmapAsPng(HBITMAP bitmap, LPCSTR path);
+BOOL ZqSaveDCAsPng(HDC dc, LPCSTR path);

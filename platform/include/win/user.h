@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win/gdi.h"
+#include "win/kernel.h"
 #include "win/types.h"
 
 // ---------------------------------------------------------------------------------------
@@ -174,19 +175,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-
+// The SW_* commands are in win/kernel.h (WinExec takes them too).
 BOOL ShowWindow(HWND hwnd, int command);  // whether the window was visible before
 
 #define SWP_NOSIZE 0x0001
@@ -505,6 +494,9 @@ typedef MSG* LPMSG;
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
 
+// SendMessage and PostMessage to every top-level window.
+#define HWND_BROADCAST ((HWND)0xFFFF)
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // may be called from any thread
 BOOL PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam);
@@ -520,6 +512,16 @@ BOOL SetMessageQueue(int size);
 BOOL InSendMessage();
 BOOL ReplyMessage(LRESULT result);
 UINT RegisterWindowMessage(LPCSTR name);  // 0xC000..0xFFFF
+// GetQueueStatus: kinds of message waiting (high word) and arrived since the last look (low word).
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_ALLINPUT 0x007F
 DWORD GetQueueStatus(UINT flags);
 BOOL GetInputState();
 
@@ -674,3 +676,10 @@ BOOL DestroyCursor(HCURSOR cursor);
 #define MB_ICONEXCLAMATION 0x0030
 #define MB_ICONASTERISK 0x0040
 void MessageBeep(UINT type);
+
+// ---------------------------------------------------------------------------------------
+// Platform extensions
+// Writes the pixels of a window's whole rectangle (frame included; the part that lies on
+// its top-level window's surface) as a PNG file at a DOS or a native path. FALSE for an
+// invalid window and on failure, which leaves no partial file.
+BOOL ZqSaveWindowAsPng(HWND hwnd, LPCSTR path);
