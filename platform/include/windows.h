@@ -5,3 +5,6 @@
 #include "win/kernel.h"
 #include "win/gdi.h"
 #include "win/user.h"
+#include "win/controls.h"
+#include "win/menus.h"
+#include "win/dialogs.h"

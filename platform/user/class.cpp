@@ -14,6 +14,7 @@
 #include "kernel/ansi_case.h"
 #include "kernel/handles.h"
 #include "kernel/module.h"
+#include "user/builtin_classes.h"
 #include "user/window_impl.h"
 #include "zq/bounded.h"
 
@@ -110,6 +111,7 @@ bool ExtraFits(const WindowClass& wc, int index, size_t size) {
 
 WindowClass* FindClass(std::string_view name, HINSTANCE instance) {
     if (name.empty()) return nullptr;
+    EnsureBuiltinClasses();
     instance = Owner(instance);
     for (auto& wc : Classes())
         if (wc->instance == instance && kernel::AnsiEqualNoCase(wc->name, name)) return wc.get();

@@ -29,8 +29,6 @@ extern char** environ;
 namespace zq::kernel {
 namespace {
 
-// Dialog styles the checks spell out (the dialog manager's header comes later).
-constexpr uint32_t DS_MODALFRAME = 0x80, DS_SETFONT = 0x40;
 
 std::string ResourceBytes(LPCSTR name, LPCSTR type, HINSTANCE module = nullptr) {
     HRSRC found = FindResource(module, name, type);

@@ -1,0 +1,6 @@
+// Placeholder until the class is written: registers nothing.
+#include "user/builtin_classes.h"
+
+namespace zq::user {
+void RegisterEditClass() {}
+}  // namespace zq::user
