@@ -93,7 +93,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->extra.assign(static_cast<size_t>(wc->windowExtraBytes), 0);
     w->owner = owner;
     if (style & WS_CHILD) w->id = static_cast<uint16_t>(menu);
-    else w->menu = menu;
+    // A window made without a menu gets its class's.
+    else w->menu = menu = menu || wc->menuName.empty() ? menu : LoadMenu(wc->instance, wc->menuName.c_str());
     w->handle = zq::kernel::AllocHandle(zq::kernel::HandleKind::Window, w);
     if (!w->handle) {
         delete w;

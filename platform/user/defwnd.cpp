@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "user/backend.h"
+#include "user/draw3d.h"
 #include "user/internal.h"
 #include "user/metrics.h"
 #include "user/window_impl.h"
@@ -130,8 +131,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const HDC dc(wParam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        // A scroll bar control's track has the scroll bar colour.
+        if (HIWORD(lParam) == CTLCOLOR_SCROLLBAR)
+            return static_cast<LRESULT>(static_cast<WORD>(SysColorBrush(COLOR_SCROLLBAR)));
         return static_cast<LRESULT>(static_cast<WORD>(WindowColourBrush()));
     }
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+        return -1;  // the list box does what the key does by default
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;

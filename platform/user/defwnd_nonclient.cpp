@@ -17,7 +17,7 @@ bool IsTopLevel(const Window* w) { return w->parent == Desktop(); }
 // A child window in the Windows sense: one that asks its parent before it decides.
 Window* AskableParent(const Window* w) { return w->child() && w->parent && w->parent != Desktop() ? w->parent : nullptr; }
 
-void SystemCommand(Window* w, WPARAM command) {
+void SystemCommand(Window* w, WPARAM command, LPARAM lParam) {
     const HWND hwnd = HandleOf(w);
     switch (command & 0xFFF0) {
     case SC_CLOSE:
@@ -33,7 +33,9 @@ void SystemCommand(Window* w, WPARAM command) {
             Backend().BeginCaptionDrag(w, at);
         }
         break;
-    default: break;  // sizing, menus and the rest have nothing to do here yet
+    case SC_MOUSEMENU: TrackMenuWithMouse(w, static_cast<int>(command & 0x000F), PointOf(lParam)); break;
+    case SC_KEYMENU: TrackMenuWithKey(w, static_cast<BYTE>(lParam)); break;
+    default: break;  // sizing and the rest have nothing to do here yet
     }
 }
 
@@ -52,6 +54,10 @@ UINT CommandForHit(const Window* w, int hit) {
 
 LRESULT ButtonDown(Window* w, int hit, LPARAM lParam) {
     const HWND hwnd = HandleOf(w);
+    if (hit == HTVSCROLL || hit == HTHSCROLL) {
+        TrackScrollBar(w, hit == HTVSCROLL ? SB_VERT : SB_HORZ, PointOf(lParam));
+        return 0;
+    }
     if (hit == HTCAPTION) {
         if (!IsTopLevel(w)) return 0;
         if (GetActiveWindow() != hwnd) {
@@ -66,6 +72,8 @@ LRESULT ButtonDown(Window* w, int hit, LPARAM lParam) {
 }
 
 LRESULT DoubleClick(Window* w, int hit, LPARAM lParam) {
+    // A quick second press on a scroll bar scrolls again.
+    if (hit == HTVSCROLL || hit == HTHSCROLL) return ButtonDown(w, hit, lParam);
     const HWND hwnd = HandleOf(w);
     UINT command = 0;
     if (hit == HTCAPTION) {
@@ -130,8 +138,21 @@ LRESULT MouseActivate(Window* w, WPARAM wParam, LPARAM lParam) {
 constexpr DWORD kAltDown = 1u << 29;  // a key message's context bit
 
 LRESULT SystemKeyDown(Window* w, WPARAM key, LPARAM lParam) {
+    NoteMenuKey(w, WM_SYSKEYDOWN, key, lParam);
     if (key == VK_F4 && (static_cast<DWORD>(lParam) & kAltDown))
         if (Window* top = TopLevelOf(w)) SendMessage(HandleOf(top), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+// Alt with a character opens the menu item of that mnemonic (Alt+Space the system menu);
+// Alt+Tab and Alt+Esc switch windows. A system key without Alt (no focus) only beeps.
+LRESULT SystemCharacter(Window* w, WPARAM character, LPARAM lParam) {
+    if (!(static_cast<DWORD>(lParam) & kAltDown)) {
+        MessageBeep(0);
+    } else if (character != VK_TAB && character != VK_ESCAPE) {
+        if (Window* top = TopLevelOf(w))
+            SendMessage(HandleOf(top), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(character & 0xFF));
+    }
     return 0;
 }
 
@@ -140,16 +161,15 @@ LRESULT SystemKeyDown(Window* w, WPARAM key, LPARAM lParam) {
 LRESULT DefNonClientAndSystem(Window* w, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
     switch (message) {
-    case WM_SYSCOMMAND: SystemCommand(w, wParam); return 0;
+    case WM_SYSCOMMAND: SystemCommand(w, wParam, lParam); return 0;
     case WM_NCLBUTTONDOWN: return ButtonDown(w, static_cast<short>(wParam), lParam);
     case WM_NCLBUTTONDBLCLK: return DoubleClick(w, static_cast<short>(wParam), lParam);
     case WM_SETCURSOR: return SetCursorFor(w, wParam, lParam);
     case WM_MOUSEACTIVATE: return MouseActivate(w, wParam, lParam);
     case WM_SYSKEYDOWN: return SystemKeyDown(w, wParam, lParam);
-    case WM_SYSCHAR:
-        // No menu takes the key yet.
-        MessageBeep(0);
-        return 0;
+    case WM_SYSKEYUP: NoteMenuKey(w, message, wParam, lParam); return 0;
+    case WM_SYSCHAR: return SystemCharacter(w, wParam, lParam);
+    case WM_MENUCHAR: return 0;  // no item has the mnemonic: the menu beeps
     default: handled = false; return 0;
     }
 }

@@ -77,6 +77,7 @@ void Release(Window* w, bool announced) {
     KillWindowTimers(w);
     ForgetWindowMessages(w);
     ReleaseWindowDCs(w);
+    DestroyWindowMenus(w);
     Window* desktop = Desktop();
     ForgetReferences(desktop, w);
     if (announced && (w->parent == desktop || w->native)) Backend().WindowDestroyed(w);

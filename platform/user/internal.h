@@ -100,6 +100,37 @@ bool CharacterForKey(const MSG& keyDown, BYTE& character, bool& system);
 // Kills every timer of a window being destroyed.
 void KillWindowTimers(Window* w);
 
+// ---- scroll bars (scrollbar.cpp, scrollbar_draw.cpp, scrollbar_track.cpp)
+// Where a window's standard bar lies in window coordinates: beside the client area, where
+// WM_NCCALCSIZE left room for it (DefWindowProc's frame or a control's own); empty when
+// the style lacks it.
+RECT ScrollBarArea(const Window* w, bool vertical);
+// Draws a window's standard bar into its window DC; the frame's g_drawScrollBar, also
+// called by controls that paint their own non-client area.
+void DrawScrollBar(Window* w, HDC windowDC, const RECT& area, bool vertical);
+// The left button went down on a window's standard bar (SB_HORZ, SB_VERT) or on a scroll
+// bar control (SB_CTL): a modal loop tracks the mouse until the button is released,
+// sending WM_HSCROLL / WM_VSCROLL to the owner (DefWindowProc's SC_HSCROLL / SC_VSCROLL).
+void TrackScrollBar(Window* w, int bar, POINT screen);
+
+// ---- list boxes (listbox.cpp)
+// The "LISTBOX" window procedure, for classes that reuse or subclass it (a combo box's
+// drop-down list). Notifications go to the window given as parent at creation.
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- menus (menu.cpp, menu_track.cpp)
+// SC_MOUSEMENU: a button went down on the menu bar (HTMENU) or the system-menu box
+// (HTSYSMENU) at a screen point; tracks the menu until it closes.
+void TrackMenuWithMouse(Window* w, int hit, POINT screen);
+// SC_KEYMENU: character 0 (Alt or F10 alone) arms the bar; Alt with a character opens the
+// bar item of that mnemonic, Alt+Space the system menu.
+void TrackMenuWithKey(Window* w, BYTE character);
+// WM_SYSKEYDOWN and WM_SYSKEYUP: Alt or F10 released with no other key pressed since it
+// went down sends SC_KEYMENU to the top-level window.
+void NoteMenuKey(Window* w, UINT message, WPARAM key, LPARAM lParam);
+// Destroys the menus a window holds as it is released: its menu bar and its system menu.
+void DestroyWindowMenus(Window* w);
+
 // ---- transport (send.cpp): the seam for windows that belong to another process
 // Set by the cross-process transport; null while every window is this process's own. Each
 // hook gives no value for a window of this process (the message is then delivered here);

@@ -44,10 +44,12 @@ struct Window {
     DWORD exStyle = 0;
     uint16_t id = 0;  // child windows: the control ID
     HMENU menu;       // top-level windows: the menu bar
+    HMENU systemMenu;  // the window's own copy of the system menu (GetSystemMenu), or none
     HINSTANCE instance;
     std::string text;
     WNDPROC proc = nullptr;
     std::vector<uint8_t> extra;
+    void* controlData = nullptr;  // the state object of a platform control
 
     RECT windowRect{};  // parent's client coordinates
     RECT clientRect{};  // parent's client coordinates
@@ -74,6 +76,16 @@ struct Window {
 
     bool destroying = false;  // DestroyWindow has begun: no new messages are delivered
     bool created = false;     // WM_CREATE has returned
+
+    // The standard scroll bars, [SB_HORZ] and [SB_VERT] (scrollbar.cpp): the range reads
+    // 0..0 while the style lacks the bar; a bar shown by its style starts at 0..100.
+    struct ScrollBarState {
+        int minimum = 0;
+        int maximum = 100;
+        int position = 0;
+        UINT disabledArrows = 0;  // ESB_DISABLE_LTUP / ESB_DISABLE_RTDN
+    };
+    ScrollBarState scrollBars[2];
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool child() const { return (style & WS_CHILD) != 0; }

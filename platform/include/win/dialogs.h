@@ -17,6 +17,9 @@
 #define DWL_DLGPROC 4
 #define DWL_USER 8
 
+// WM_ENTERIDLE's wParam when a dialog's modal loop has nothing to do.
+#define MSGF_DIALOGBOX 0
+
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B

@@ -31,6 +31,9 @@
 #define MF_MOUSESELECT 0x8000
 #define MF_END 0x0080
 
+// WM_ENTERIDLE's wParam while a menu is tracked (lParam: the open popup window, or 0)
+#define MSGF_MENU 2
+
 #define TPM_LEFTBUTTON 0x0000
 #define TPM_RIGHTBUTTON 0x0002
 #define TPM_LEFTALIGN 0x0000

@@ -1,0 +1,158 @@
+// The combo box's layout and look: a sunken field with the drop-down button inside its
+// right end, the selected item drawn in the field of a drop-down list.
+#include <string>
+
+#include "user/combobox_internal.h"
+#include "user/draw3d.h"
+
+namespace zq::user::combo {
+namespace {
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    const RECT r{left, top, right, bottom};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// The glyph of the combo button: a small down arrow with a bar under it.
+void DrawGlyph(HDC dc, const RECT& face, bool enabled) {
+    constexpr int kWidth = 7, kArrowRows = 4, kGap = 1, kBar = 2;
+    const int left = face.left + (face.right - face.left - kWidth) / 2;
+    const int top = face.top + (face.bottom - face.top - (kArrowRows + kGap + kBar)) / 2;
+    auto draw = [&](int offset, COLORREF colour) {
+        for (int i = 0; i < kArrowRows; ++i)
+            Fill(dc, left + i + offset, top + i + offset, left + kWidth - i + offset, top + i + 1 + offset, colour);
+        const int bar = top + kArrowRows + kGap + offset;
+        Fill(dc, left + offset, bar, left + kWidth + offset, bar + kBar, colour);
+    };
+    if (enabled) {
+        draw(0, GetSysColor(COLOR_BTNTEXT));
+    } else {
+        draw(1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        draw(0, GetSysColor(COLOR_GRAYTEXT));
+    }
+}
+
+void DrawButton(const Combo& c, HDC dc, bool enabled) {
+    const RECT r = ButtonRect(c);
+    FillRect(dc, &r, SysColorBrush(COLOR_BTNFACE));
+    RECT face = r;
+    if (c.buttonPressed) {
+        // Pressed in: a flat shadow outline, the glyph a pixel down and right.
+        DrawEdgeLines(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+        OffsetRect(&face, 1, 1);
+    } else {
+        DrawRaisedBorder(dc, r);
+    }
+    DrawGlyph(dc, face, enabled);
+}
+
+// The brush the parent chooses for the field (WM_CTLCOLOR), else the default.
+HBRUSH FieldBrush(const Combo& c, HDC dc) {
+    const LPARAM which = MAKELONG(c.hwnd, CTLCOLOR_EDIT);
+    LRESULT brush = 0;
+    if (HWND parent = GetParent(c.hwnd)) brush = SendMessage(parent, WM_CTLCOLOR, WPARAM(dc), which);
+    if (!brush) brush = DefWindowProc(c.hwnd, WM_CTLCOLOR, WPARAM(dc), which);
+    return HBRUSH(static_cast<WORD>(brush));
+}
+
+// A drop-down list's field: the selected item, highlighted with a focus rectangle while
+// the combo has the focus; owner-drawn combos are asked to draw it.
+void DrawSelection(const Combo& c, HDC dc, const RECT& field, bool enabled) {
+    RECT item = field;
+    InflateRect(&item, -1, -1);
+    const int selected = c.list ? static_cast<int>(SendMessage(c.list, LB_GETCURSEL, 0, 0)) : -1;
+    if (c.ownerDraw()) {
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_COMBOBOX;
+        dis.CtlID = static_cast<UINT>(GetDlgCtrlID(c.hwnd));
+        dis.itemID = static_cast<UINT>(selected);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = (c.focused ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+        dis.hwndItem = c.hwnd;
+        dis.hDC = dc;
+        dis.rcItem = item;
+        dis.itemData = selected >= 0 ? static_cast<DWORD>(SendMessage(c.list, LB_GETITEMDATA, WPARAM(selected), 0)) : 0;
+        if (HWND parent = GetParent(c.hwnd)) SendMessage(parent, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        return;
+    }
+    std::string text;
+    if (selected >= 0) {
+        const LRESULT length = SendMessage(c.list, LB_GETTEXTLEN, WPARAM(selected), 0);
+        if (length > 0) {
+            text.resize(static_cast<size_t>(length) + 1);
+            const LRESULT got = SendMessage(c.list, LB_GETTEXT, WPARAM(selected), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        }
+    }
+    const bool highlight = c.focused && enabled;
+    if (highlight) FillRect(dc, &item, SysColorBrush(COLOR_HIGHLIGHT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, !enabled ? GetSysColor(COLOR_GRAYTEXT)
+                     : highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                 : GetTextColor(dc));
+    HGDIOBJ oldFont = SelectObject(dc, c.font ? HGDIOBJ(c.font) : GetStockObject(SYSTEM_FONT));
+    RECT textRect{item.left + 2, item.top, item.right - 1, item.bottom};
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    if (highlight) DrawFocusRect(dc, &item);
+}
+
+}  // namespace
+
+int FontHeight(HFONT font) {
+    HDC dc = CreateCompatibleDC(HDC());
+    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 16;
+}
+
+RECT BoxRect(const Combo& c) {
+    RECT r{};
+    GetClientRect(c.hwnd, &r);
+    if (c.simple && r.bottom > c.fieldHeight) r.bottom = c.fieldHeight;
+    return r;
+}
+
+RECT FieldRect(const Combo& c) {
+    RECT r = BoxRect(c);
+    InflateRect(&r, -2, -2);
+    r.right = ButtonRect(c).left;
+    if (r.right < r.left) r.right = r.left;
+    return r;
+}
+
+RECT ButtonRect(const Combo& c) {
+    RECT r = BoxRect(c);
+    InflateRect(&r, -2, -2);
+    r.left = c.simple ? r.right : r.right - GetSystemMetrics(SM_CXVSCROLL);
+    if (r.left < 2) r.left = 2 < r.right ? 2 : r.right;
+    return r;
+}
+
+void SetButtonPressed(Combo& c, bool pressed) {
+    if (c.buttonPressed == pressed) return;
+    c.buttonPressed = pressed;
+    const RECT button = ButtonRect(c);
+    InvalidateRect(c.hwnd, &button, FALSE);
+}
+
+void Paint(Combo& c, HDC dc) {
+    const HWND hwnd = c.hwnd;
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    DrawSunkenBorder(dc, BoxRect(c));
+    const RECT field = FieldRect(c);
+    HBRUSH brush = FieldBrush(c, dc);
+    if (Find(hwnd) != &c) return;  // the parent's WM_CTLCOLOR destroyed it
+    FillRect(dc, &field, brush);
+    // A drop-down combo's edit covers the field and draws itself.
+    if (!c.edit) DrawSelection(c, dc, field, enabled);
+    if (Find(hwnd) != &c || c.simple) return;
+    DrawButton(c, dc, enabled);
+}
+
+}  // namespace zq::user::combo
