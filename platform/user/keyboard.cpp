@@ -52,6 +52,11 @@ bool SameMessage(const MSG& a, const MSG& b) {
            a.time == b.time;
 }
 
+// The same key event, whichever window and message kind it was given when taken.
+bool SameKeyEvent(const MSG& a, const MSG& b) {
+    return a.wParam == b.wParam && a.lParam == b.lParam && a.time == b.time;
+}
+
 bool IsKeyMessage(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
 bool IsKeyDownMessage(UINT m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
 
@@ -135,24 +140,16 @@ void RouteKey(UINT virtualKey, bool down, KeyCode code, BYTE character) {
     const bool wasDown = PressKey(KeyTable::Async, virtualKey, physical, down);
     const bool alt = down ? KeyIsDown(KeyTable::Async, VK_MENU) : altBefore;
 
-    bool system = alt || virtualKey == VK_F10 || virtualKey == VK_MENU;
-    HWND target = GetFocus();
-    if (!target) {
-        // With no focus window the active window hears the keys, as system keys.
-        target = GetActiveWindow();
-        system = true;
-    }
-    if (!target) {
-        PressKey(KeyTable::Queue, virtualKey, physical, down);  // no message will carry it
-        return;
-    }
+    // The window is chosen when the program takes the message (ResolveKeyTarget), as the
+    // focus then is: a key typed ahead of a Tab goes to the control the Tab moves to.
+    const bool system = alt || virtualKey == VK_F10 || virtualKey == VK_MENU;
     DWORD lParam = 1u | (DWORD{code.scan} << 16);
     if (code.extended) lParam |= 1u << 24;
     if (system && alt) lParam |= 1u << 29;
     if (!down || wasDown) lParam |= 1u << 30;
     if (!down) lParam |= 1u << 31;
     const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    const MSG msg{target, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam), QueueTime(),
+    const MSG msg{HWND(), message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam), QueueTime(),
                   CursorPosition()};
     if (down && character) {
         auto& pending = PendingCharacters();
@@ -160,6 +157,17 @@ void RouteKey(UINT virtualKey, bool down, KeyCode code, BYTE character) {
         pending.push_back({msg, character});
     }
     PostInput(msg);
+}
+
+bool ResolveKeyTarget(MSG& msg) {
+    if (msg.hwnd || !IsKeyMessage(msg.message)) return true;
+    msg.hwnd = GetFocus();
+    if (msg.hwnd) return true;
+    // With no focus window the active window hears the keys, as system keys.
+    msg.hwnd = GetActiveWindow();
+    if (msg.message == WM_KEYDOWN) msg.message = WM_SYSKEYDOWN;
+    if (msg.message == WM_KEYUP) msg.message = WM_SYSKEYUP;
+    return msg.hwnd != HWND();
 }
 
 void NoteInputRetrieved(const MSG& msg) {
@@ -177,7 +185,7 @@ void NoteInputRetrieved(const MSG& msg) {
     KeyCharacter current{msg, 0};
     auto& pending = PendingCharacters();
     for (auto it = pending.begin(); it != pending.end(); ++it)
-        if (SameMessage(it->key, msg)) {
+        if (SameKeyEvent(it->key, msg)) {
             current.character = it->character;
             pending.erase(it);
             break;

@@ -136,8 +136,14 @@ bool TakeInput(const MessageFilter& filter, bool remove, MSG& out) {
             it = input.erase(it);
             continue;
         }
-        if (filter.Matches(it->hwnd, it->message)) {
-            out = *it;
+        MSG resolved = *it;
+        if (!ResolveKeyTarget(resolved)) {
+            NoteInputRetrieved(*it);  // the key state still moves on
+            it = input.erase(it);
+            continue;
+        }
+        if (filter.Matches(resolved.hwnd, resolved.message)) {
+            out = resolved;
             if (remove) {
                 input.erase(it);
                 NoteInputRetrieved(out);

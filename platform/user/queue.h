@@ -34,6 +34,11 @@ DWORD QueueTime();
 // the queue as it hands a message out.
 void SetLastMessageInfo(DWORD time, POINT pt);
 
+// Key messages are queued without a window; the input module gives each the focus window
+// (or the active one, as a system key) as the queue takes it. False when no window can
+// have it: the key is dropped.
+bool ResolveKeyTarget(MSG& msg);
+
 // The input module updates its key and button state from the input message the queue
 // hands out, so GetKeyState matches the message being processed.
 void NoteInputRetrieved(const MSG& msg);

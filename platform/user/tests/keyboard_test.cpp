@@ -85,6 +85,35 @@ TEST_F(Keyboard, WithoutAFocusWindowKeysGoToTheActiveWindowAsSystemKeys) {
     EXPECT_NE(static_cast<DWORD>(keys[2].lParam) & (1u << 29), 0u);
 }
 
+TEST_F(Keyboard, KeysTypedAheadGoWhereTheFocusIsWhenTheyAreTaken) {
+    // A Tab moves the focus as it is handled; the keys typed after it, already waiting,
+    // follow the focus to the next window, and with no focus left they reach the active
+    // window as system keys.
+    const HWND next = Child(top_, {120, 10, 190, 90});
+    CurrentHandler() = [&](HWND hwnd, UINT m, WPARAM wParam, LPARAM, LRESULT&) {
+        if (m == WM_KEYDOWN && wParam == VK_TAB) SetFocus(hwnd == focus_ ? next : HWND());
+        return false;
+    };
+    InjectKeyPress(VK_TAB);
+    InjectKeyPress('A');
+    InjectKeyPress(VK_TAB);
+    InjectKeyPress('B');
+    PumpMessages();
+    auto downs = Only({WM_KEYDOWN, WM_SYSKEYDOWN});
+    ASSERT_EQ(downs.size(), 4u);
+    EXPECT_EQ(downs[0].hwnd, focus_);
+    EXPECT_EQ(downs[1].hwnd, next);
+    EXPECT_EQ(downs[1].wParam, WPARAM('A'));
+    EXPECT_EQ(downs[2].hwnd, next);
+    EXPECT_EQ(downs[3].hwnd, top_);
+    EXPECT_EQ(downs[3].message, UINT(WM_SYSKEYDOWN));
+    // The character of a key that changed window on the way still comes with it.
+    auto letters = Received(next, WM_CHAR);
+    std::erase_if(letters, [](const Recorded& r) { return r.wParam == VK_TAB; });
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_EQ(letters[0].wParam, WPARAM('a'));
+}
+
 TEST_F(Keyboard, GetKeyStateFollowsTheMessageBeingProcessedAndGetAsyncKeyStateTheInput) {
     std::vector<std::pair<int, int>> seen;  // GetKeyState of Shift and A when A's messages arrive
     CurrentHandler() = [&](HWND, UINT m, WPARAM wParam, LPARAM, LRESULT&) {
