@@ -1,5 +1,7 @@
 // Accelerator tables: LoadAccelerators from ACCELERATORS resources, and TranslateAccelerator
-// turning the keys they list into commands.
+// turning the keys they list into commands: the menus are initialized as if the user
+// opened them, a greyed item's key gives nothing, and the bar item over the command is
+// highlighted while it runs (unless the entry says NOINVERT).
 #include <map>
 #include <memory>
 #include <utility>
@@ -63,6 +65,25 @@ void InitMenusAbove(HWND hwnd, HMENU top, UINT id, bool system) {
     }
 }
 
+// The bar item the command lies under is highlighted while the command is carried out,
+// as the user would see it chosen from the menu; its position, or -1 when there is no
+// such item to show (one highlighted already, or a bar that is not shown).
+int FlashBarItem(Window* w, UINT id) {
+    const Menu* bar = FindMenu(w->menu);
+    const RECT area = MenuBarArea(w);
+    if (!bar || IsRectEmpty(&area) || !IsShownOnScreen(w)) return -1;
+    for (size_t i = 0; i < bar->items.size(); ++i) {
+        const MenuItem& item = bar->items[i];
+        const bool holds = item.popup() ? static_cast<bool>(FindItem(item.submenu, id, MF_BYCOMMAND))
+                                        : !item.separator() && item.id == id;
+        if (!holds) continue;
+        if (item.hilited()) return -1;
+        HiliteMenuItem(HandleOf(w), w->menu, static_cast<UINT>(i), MF_BYPOSITION | MF_HILITE);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
 }  // namespace
 }  // namespace zq::user
 
@@ -98,22 +119,29 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
         }
     if (!match) return 0;
     const UINT id = match->cmd;
+    const bool invert = !(match->flags & zq::kernel::kAccelNoInvert);
 
     // The command goes as WM_SYSCOMMAND when it is one of the system menu's, else as
     // WM_COMMAND; either way only while its menu item (if it has one) is enabled.
-    const bool inBar = static_cast<bool>(FindItem(w->menu, id, MF_BYCOMMAND));
-    const bool system = !inBar && FindItem(SystemMenuFor(w), id, MF_BYCOMMAND);
+    const HMENU bar = w->menu;
+    const bool inBar = static_cast<bool>(FindItem(bar, id, MF_BYCOMMAND));
+    const HMENU systemMenu = inBar ? HMENU() : SystemMenuFor(w);
+    const bool system = static_cast<bool>(FindItem(systemMenu, id, MF_BYCOMMAND));
     const bool minimized = (w->style & WS_MINIMIZE) != 0;
     // A minimized window shows no menu bar: the bar's commands do not come by key.
     if (inBar && minimized) return 1;
     if ((inBar || system) && IsWindowEnabled(hwnd) && !GetCapture()) {
-        InitMenusAbove(hwnd, inBar ? w->menu : w->systemMenu, id, system);
+        InitMenusAbove(hwnd, inBar ? bar : systemMenu, id, system);
         if (FindWin(hwnd) != w) return 1;
     }
     if (inBar || system) {
         ItemRef item = FindItem(inBar ? w->menu : w->systemMenu, id, MF_BYCOMMAND);
         if (!item || !item->enabled()) return 1;
     }
+    const HMENU shown = w->menu;  // WM_INITMENU may have put another bar in place
+    const int flashed = inBar && invert ? FlashBarItem(w, id) : -1;
     SendMessage(hwnd, system ? WM_SYSCOMMAND : WM_COMMAND, static_cast<WPARAM>(id), MAKELONG(0, 1));
+    if (flashed >= 0 && FindWin(hwnd) == w && w->menu == shown)
+        HiliteMenuItem(hwnd, shown, static_cast<UINT>(flashed), MF_BYPOSITION | MF_UNHILITE);
     return 1;
 }

@@ -108,11 +108,6 @@ LRESULT ComboLBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
-        // The drop-down has the plain one-pixel frame, not a list field's sunken one.
-        case WM_NCCALCSIZE:
-        case WM_NCPAINT:
-        case WM_NCHITTEST:
-            return DefWindowProc(hwnd, message, wParam, lParam);
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
@@ -213,9 +208,7 @@ void DropDown(HWND hwnd) {
     const HWND list = c->list;
     if (c->edit) {
         // The list opens at the item the typed text names, or begins with.
-        const int length = GetWindowTextLength(c->edit);
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        text.resize(static_cast<size_t>(GetWindowText(c->edit, text.data(), length + 1)));
+        const std::string text = EditText(*c);
         LRESULT found = LB_ERR;
         if (!text.empty() && c->hasStrings()) {
             found = SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));

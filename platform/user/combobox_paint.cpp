@@ -1,5 +1,7 @@
-// The combo box's layout and look: a sunken field with the drop-down button inside its
-// right end, the selected item drawn in the field of a drop-down list.
+// The combo box's layout and look: a sunken field with a square raised button beside it
+// (a down arrow over a short bar), the selected item drawn in the field of a drop-down
+// list.
+#include <algorithm>
 #include <string>
 
 #include "user/combobox_internal.h"
@@ -8,11 +10,9 @@
 namespace zq::user::combo {
 namespace {
 
-void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+void Fill(HDC dc, int left, int top, int right, int bottom, int colour) {
     const RECT r{left, top, right, bottom};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    FillRect(dc, &r, SysColorBrush(colour));
 }
 
 // The glyph of the combo button: a small down arrow with a bar under it.
@@ -20,41 +20,25 @@ void DrawGlyph(HDC dc, const RECT& face, bool enabled) {
     constexpr int kWidth = 7, kArrowRows = 4, kGap = 1, kBar = 2;
     const int left = face.left + (face.right - face.left - kWidth) / 2;
     const int top = face.top + (face.bottom - face.top - (kArrowRows + kGap + kBar)) / 2;
-    auto draw = [&](int offset, COLORREF colour) {
+    auto draw = [&](int offset, int colour) {
         for (int i = 0; i < kArrowRows; ++i)
             Fill(dc, left + i + offset, top + i + offset, left + kWidth - i + offset, top + i + 1 + offset, colour);
         const int bar = top + kArrowRows + kGap + offset;
         Fill(dc, left + offset, bar, left + kWidth + offset, bar + kBar, colour);
     };
     if (enabled) {
-        draw(0, GetSysColor(COLOR_BTNTEXT));
+        draw(0, COLOR_BTNTEXT);
     } else {
-        draw(1, GetSysColor(COLOR_BTNHIGHLIGHT));
-        draw(0, GetSysColor(COLOR_GRAYTEXT));
+        draw(1, COLOR_BTNHIGHLIGHT);
+        draw(0, COLOR_GRAYTEXT);
     }
 }
 
 void DrawButton(const Combo& c, HDC dc, bool enabled) {
-    const RECT r = ButtonRect(c);
-    FillRect(dc, &r, SysColorBrush(COLOR_BTNFACE));
-    RECT face = r;
-    if (c.buttonPressed) {
-        // Pressed in: a flat shadow outline, the glyph a pixel down and right.
-        DrawEdgeLines(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
-        OffsetRect(&face, 1, 1);
-    } else {
-        DrawRaisedBorder(dc, r);
-    }
+    RECT face = DrawOutlinedBox(dc, ButtonRect(c), c.buttonPressed);
+    // Pressed in, the glyph goes a pixel down and right.
+    if (c.buttonPressed) OffsetRect(&face, 1, 1);
     DrawGlyph(dc, face, enabled);
-}
-
-// The brush the parent chooses for the field (WM_CTLCOLOR), else the default.
-HBRUSH FieldBrush(const Combo& c, HDC dc) {
-    const LPARAM which = MAKELONG(c.hwnd, CTLCOLOR_EDIT);
-    LRESULT brush = 0;
-    if (HWND parent = GetParent(c.hwnd)) brush = SendMessage(parent, WM_CTLCOLOR, WPARAM(dc), which);
-    if (!brush) brush = DefWindowProc(c.hwnd, WM_CTLCOLOR, WPARAM(dc), which);
-    return HBRUSH(static_cast<WORD>(brush));
 }
 
 // A drop-down list's field: the selected item, highlighted with a focus rectangle while
@@ -77,15 +61,7 @@ void DrawSelection(const Combo& c, HDC dc, const RECT& field, bool enabled) {
         if (HWND parent = GetParent(c.hwnd)) SendMessage(parent, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
         return;
     }
-    std::string text;
-    if (selected >= 0) {
-        const LRESULT length = SendMessage(c.list, LB_GETTEXTLEN, WPARAM(selected), 0);
-        if (length > 0) {
-            text.resize(static_cast<size_t>(length) + 1);
-            const LRESULT got = SendMessage(c.list, LB_GETTEXT, WPARAM(selected), reinterpret_cast<LPARAM>(text.data()));
-            text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        }
-    }
+    const std::string text = ItemText(c, selected);
     const bool highlight = c.focused && enabled;
     if (highlight) FillRect(dc, &item, SysColorBrush(COLOR_HIGHLIGHT));
     SetBkMode(dc, TRANSPARENT);
@@ -114,23 +90,24 @@ int FontHeight(HFONT font) {
 RECT BoxRect(const Combo& c) {
     RECT r{};
     GetClientRect(c.hwnd, &r);
-    if (c.simple && r.bottom > c.fieldHeight) r.bottom = c.fieldHeight;
+    if (c.simple) r.bottom = std::min<LONG>(r.bottom, c.fieldHeight);
+    else r.right = ButtonRect(c).left;
     return r;
 }
 
 RECT FieldRect(const Combo& c) {
     RECT r = BoxRect(c);
     InflateRect(&r, -2, -2);
-    r.right = ButtonRect(c).left;
     if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
     return r;
 }
 
 RECT ButtonRect(const Combo& c) {
-    RECT r = BoxRect(c);
-    InflateRect(&r, -2, -2);
-    r.left = c.simple ? r.right : r.right - GetSystemMetrics(SM_CXVSCROLL);
-    if (r.left < 2) r.left = 2 < r.right ? 2 : r.right;
+    RECT r{};
+    GetClientRect(c.hwnd, &r);
+    // As wide as the field is high, beside it; a combo narrower than that is all button.
+    r.left = c.simple ? r.right : std::max<LONG>(r.left, r.right - r.bottom);
     return r;
 }
 
@@ -146,7 +123,7 @@ void Paint(Combo& c, HDC dc) {
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
     DrawSunkenBorder(dc, BoxRect(c));
     const RECT field = FieldRect(c);
-    HBRUSH brush = FieldBrush(c, dc);
+    HBRUSH brush = ParentControlBrush(hwnd, dc, CTLCOLOR_EDIT);
     if (Find(hwnd) != &c) return;  // the parent's WM_CTLCOLOR destroyed it
     FillRect(dc, &field, brush);
     // A drop-down combo's edit covers the field and draws itself.

@@ -125,7 +125,8 @@ void NextControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
 void FreeState(Window* w) {
     auto* s = static_cast<DialogState*>(w->controlData);
     w->controlData = nullptr;
-    if (s->ownsFont) DeleteObject(s->font);
+    // A font the program set later with WM_SETFONT stays the program's.
+    if (s->templateFont) DeleteObject(s->templateFont);
     delete s;
 }
 

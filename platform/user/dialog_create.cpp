@@ -85,8 +85,9 @@ RECT DialogUnitsToPixels(SIZE units, int x, int y, int cx, int cy) {
 
 HFONT TemplateFont(const kernel::DialogTemplate& t) {
     if (!(t.style & DS_SETFONT)) return HFONT();
-    // Points at the screen's 96 dots per inch; a negative height asks for the em.
-    return CreateFont(-ScaleRounded(t.pointSize, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
+    // Points at the screen's 96 dots per inch; a negative height asks for the em. Dialog
+    // text is bold, as the 3.x dialog manager makes its fonts.
+    return CreateFont(-ScaleRounded(t.pointSize, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                       t.faceName.c_str());
 }
@@ -194,7 +195,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const uint8_t* data, size_t si
     s->proc = proc;
     s->baseUnits = units;
     s->font = font;
-    s->ownsFont = static_cast<bool>(font);
+    s->templateFont = font;
 
     if (font) SendMessage(dialog, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
     if (!IsWindow(dialog) || !CreateControls(dialog, t, instance, units, font)) return Fail(dialog);
@@ -212,7 +213,10 @@ int RunModalDialog(HWND dialog, HWND owner, bool disableTask) {
         run.result = s->result;
     }
     // The owner is the top-level window the dialog belongs to; it takes no input meanwhile.
+    // A system-modal dialog holds the whole program: the other programs' windows are not
+    // ours to disable.
     const HWND ownerTop = HandleOf(TopLevelOf(FindWin(owner)));
+    if (GetWindowLong(dialog, GWL_STYLE) & DS_SYSMODAL) disableTask = true;
     std::vector<HWND> disabled;
     if (!run.ended) {
         std::vector<HWND> candidates;

@@ -22,8 +22,8 @@ struct ModalRun {
 // The dialog manager's record of a dialog window, kept in the window's `controlData`.
 struct DialogState {
     DLGPROC proc = nullptr;
-    HFONT font;              // the template's font; NULL: the system font
-    bool ownsFont = false;   // made from the template, deleted with the dialog
+    HFONT font;              // WM_GETFONT's answer; NULL: the system font
+    HFONT templateFont;      // made from the template, deleted with the dialog
     SIZE baseUnits{0, 0};    // horizontal and vertical dialog base units, in pixels
     HWND savedFocus;         // the control that had the focus when the dialog was deactivated
     WORD defaultId = 0;      // DM_SETDEFID's button; 0 when the dialog has none
@@ -55,7 +55,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const uint8_t* data, size_t si
 // The modal loop of a dialog made by CreateDialogFromTemplate: the owner disabled while it
 // runs, the dialog shown, messages through IsDialogMessage until EndDialog; then the owner
 // enabled again and the dialog destroyed. Returns EndDialog's result. `disableTask` disables
-// every other top-level window of the program as well (a task-modal message box).
+// every other top-level window of the program as well (a task-modal message box), as
+// DS_SYSMODAL does.
 int RunModalDialog(HWND dialog, HWND owner, bool disableTask = false);
 
 // ---- dialog_nav.cpp

@@ -30,6 +30,13 @@ std::vector<HWND> Controls(const Window* dialog) {
     return out;
 }
 
+// The controls of a dialog as they are now; none once the dialog is gone (any message sent
+// on the way may have destroyed it).
+std::vector<HWND> Controls(HWND dialog) {
+    const Window* d = FindWin(dialog);
+    return d ? Controls(d) : std::vector<HWND>();
+}
+
 int IndexOf(const std::vector<HWND>& controls, HWND control) {
     for (size_t i = 0; i < controls.size(); ++i)
         if (controls[i] == control) return static_cast<int>(i);
@@ -69,7 +76,7 @@ bool IsNoPrefixStatic(HWND hwnd) {
 
 // The control whose mnemonic is the key, searched from the one after the focus onwards,
 // so that pressing it again goes on to the next control with the same mnemonic.
-HWND FindMnemonic(Window* dialog, HWND from, unsigned char key) {
+HWND FindMnemonic(HWND dialog, HWND from, unsigned char key) {
     const std::vector<HWND> controls = Controls(dialog);
     const int n = static_cast<int>(controls.size());
     const int start = IndexOf(controls, from);
@@ -82,7 +89,7 @@ HWND FindMnemonic(Window* dialog, HWND from, unsigned char key) {
 }
 
 // A label's mnemonic belongs to the control that follows it.
-HWND ControlAfterLabel(Window* dialog, HWND label) {
+HWND ControlAfterLabel(HWND dialog, HWND label) {
     const std::vector<HWND> controls = Controls(dialog);
     const int n = static_cast<int>(controls.size());
     const int start = IndexOf(controls, label);
@@ -94,14 +101,13 @@ HWND ControlAfterLabel(Window* dialog, HWND label) {
 }
 
 bool HandleMnemonic(HWND dialog, HWND focusChild, BYTE character) {
-    Window* d = FindWin(dialog);
     const unsigned char key = kernel::AnsiToUpperChar(character);
-    if (!d || key <= ' ') return false;
-    HWND target = FindMnemonic(d, focusChild, key);
+    if (key <= ' ') return false;
+    HWND target = FindMnemonic(dialog, focusChild, key);
     if (!target) return false;
     LRESULT code = DialogCode(target);
     if (code & DLGC_STATIC) {
-        target = ControlAfterLabel(d, target);
+        target = ControlAfterLabel(dialog, target);
         if (target) SetDialogFocus(dialog, target);
         return true;
     }
@@ -147,8 +153,7 @@ void MoveInGroup(HWND dialog, HWND focusChild, bool previous) {
 
 // The first control of the group a control belongs to.
 HWND GroupStart(HWND dialog, HWND control) {
-    const Window* d = FindWin(dialog);
-    const std::vector<HWND> controls = d ? Controls(d) : std::vector<HWND>();
+    const std::vector<HWND> controls = Controls(dialog);
     for (int i = IndexOf(controls, control); i >= 0; --i) {
         const Window* w = FindWin(controls[static_cast<size_t>(i)]);
         if (i == 0 || (w && (w->style & WS_GROUP))) return controls[static_cast<size_t>(i)];
@@ -162,7 +167,8 @@ HWND NextTabStop(HWND dialog, HWND from, bool back) {
     HWND next = GetNextDlgTabItem(dialog, from, back ? TRUE : FALSE);
     if (!from || !(DialogCode(from) & DLGC_RADIOBUTTON)) return next;
     const HWND group = GroupStart(dialog, from);
-    for (size_t guard = 0; next && next != from && guard < FindWin(dialog)->children.size(); ++guard) {
+    const size_t count = Controls(dialog).size();
+    for (size_t guard = 0; next && next != from && guard < count; ++guard) {
         if (!(DialogCode(next) & DLGC_RADIOBUTTON) || GroupStart(dialog, next) != group) return next;
         next = GetNextDlgTabItem(dialog, next, back ? TRUE : FALSE);
     }
@@ -306,12 +312,13 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
     if (!msg || !FindWin(dialog)) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
-    if (HandleKey(dialog, *msg)) return TRUE;
-
     const HWND before = GetFocus();
-    TranslateMessage(msg);
-    DispatchMessage(msg);
-    // A click may have moved the focus onto a push button, or off one.
+    if (!HandleKey(dialog, *msg)) {
+        TranslateMessage(msg);
+        DispatchMessage(msg);
+    }
+    // A click, or the procedure acting on a command (SetFocus to a field it found wrong),
+    // may have moved the focus onto a push button or off one.
     const HWND after = GetFocus();
     if (after != before && IsWindow(dialog) && IsChild(dialog, after)) UpdateDefaultButton(dialog, after);
     return TRUE;

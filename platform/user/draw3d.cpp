@@ -1,6 +1,7 @@
 // Control faces and borders in the Windows 3.1 look with three-dimensional dialogs.
 #include "user/draw3d.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zq::user {
@@ -26,6 +27,15 @@ HBRUSH SysColorBrush(int colorIndex) {
         made[colorIndex] = c;
     }
     return brushes[colorIndex];
+}
+
+HBRUSH ParentControlBrush(HWND control, HDC dc, int ctlType) {
+    const LPARAM which = MAKELPARAM(static_cast<WORD>(control), ctlType);
+    LRESULT answer = 0;
+    if (const HWND parent = GetParent(control))
+        answer = SendMessage(parent, WM_CTLCOLOR, static_cast<WPARAM>(dc), which);
+    if (!answer) answer = DefWindowProc(control, WM_CTLCOLOR, static_cast<WPARAM>(dc), which);
+    return HBRUSH(static_cast<WORD>(answer));
 }
 
 void DrawEdgeLines(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
@@ -80,7 +90,8 @@ RECT DrawPushButtonFace(HDC dc, const RECT& r, bool pressed, bool isDefault) {
     if (pressed) {
         HLine(dc, face.left, face.right, face.top, shadow);
         VLine(dc, face.left, face.top, face.bottom, shadow);
-        RECT inside{face.left + 2, face.top + 2, face.right, face.bottom};
+        // The raised inside moved by exactly one pixel, so that a centred caption moves by one.
+        RECT inside{face.left + 2, face.top + 2, face.right - 1, face.bottom - 1};
         return inside;
     }
     // Raised: a white line top and left, a two-pixel shadow bottom and right.
@@ -92,6 +103,29 @@ RECT DrawPushButtonFace(HDC dc, const RECT& r, bool pressed, bool isDefault) {
     VLine(dc, face.right - 2, face.top + 1, face.bottom, shadow);
     RECT inside{face.left + 1, face.top + 1, face.right - 2, face.bottom - 2};
     return inside;
+}
+
+RECT DrawOutlinedBox(HDC dc, const RECT& r, bool pressed) {
+    if (IsRectEmpty(&r)) return r;
+    FrameRect(dc, &r, SysColorBrush(COLOR_WINDOWFRAME));
+    RECT face = r;
+    InflateRect(&face, -1, -1);
+    if (IsRectEmpty(&face)) return face;
+    FillRect(dc, &face, SysColorBrush(COLOR_BTNFACE));
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    if (pressed) {
+        HLine(dc, face.left, face.right, face.top, shadow);
+        VLine(dc, face.left, face.top, face.bottom, shadow);
+        return face;
+    }
+    const int depth = std::min(face.right - face.left, face.bottom - face.top) >= 10 ? 2 : 1;
+    HLine(dc, face.left, face.right - 1, face.top, light);
+    VLine(dc, face.left, face.top, face.bottom - 1, light);
+    for (int i = 0; i < depth; ++i) {
+        HLine(dc, face.left + i, face.right - i, face.bottom - 1 - i, shadow);
+        VLine(dc, face.right - 1 - i, face.top + i, face.bottom - i, shadow);
+    }
+    return face;
 }
 
 void DrawArrow(HDC dc, const RECT& r, ArrowDirection direction, bool enabled) {

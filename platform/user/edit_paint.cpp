@@ -9,17 +9,6 @@
 namespace zq::user::edit {
 namespace {
 
-// Asks the parent for the background brush (its text and background colours land in the
-// DC); a parent that gives none leaves the window colours DefWindowProc sets.
-HBRUSH ControlBrush(HWND hwnd, HDC dc) {
-    const HWND parent = GetParent(hwnd);
-    const LPARAM which = MAKELONG(hwnd, CTLCOLOR_EDIT);
-    HBRUSH brush;
-    if (parent) brush = HBRUSH(static_cast<WORD>(SendMessage(parent, WM_CTLCOLOR, WPARAM(dc), which)));
-    if (!brush) brush = HBRUSH(static_cast<WORD>(DefWindowProc(hwnd, WM_CTLCOLOR, WPARAM(dc), which)));
-    return brush;
-}
-
 bool SelectionShown(const Window* w, const Edit& e) {
     return e.selStart() != e.selEnd() && (e.focused || (w->style & ES_NOHIDESEL)) && !(w->style & WS_DISABLED);
 }
@@ -41,7 +30,7 @@ void DrawRun(HDC dc, const Window* w, const Edit& e, int from, int to, const REC
 
 void Paint(HWND hwnd, HDC dc) {
     if (!Find(hwnd)) return;
-    const HBRUSH brush = ControlBrush(hwnd, dc);
+    const HBRUSH brush = ParentControlBrush(hwnd, dc, CTLCOLOR_EDIT);
     // WM_CTLCOLOR went to the parent, which may have done anything to the control.
     Window* w = FindWin(hwnd);
     Edit* e = Find(hwnd);

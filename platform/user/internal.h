@@ -31,6 +31,10 @@ int DefaultHitTest(Window* w, POINT screen);
 // `area` is in window coordinates, the coordinates of `windowDC`.
 extern void (*g_drawMenuBar)(Window* w, HDC windowDC, const RECT& area);
 extern void (*g_drawScrollBar)(Window* w, HDC windowDC, const RECT& area, bool vertical);
+// The height of a window's menu bar, the line below it included, at a window width; set
+// by the menu module (one row of SM_CYMENU until then). With `measure` (WM_NCCALCSIZE)
+// the bar is laid out afresh, else the rows last measured are kept.
+extern int (*g_menuBarHeight)(const Window* w, int width, bool measure);
 // The window rectangle in screen coordinates (coords.cpp).
 RECT WindowRectOnScreen(const Window* w);
 // WM_GETMINMAXINFO's defaults for a window before its procedure sees them: maximized it

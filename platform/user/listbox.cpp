@@ -27,6 +27,8 @@ void Create(Window* w, const CREATESTRUCT* cs) {
     Live().insert(lb);
     w->controlData = lb;
     lb->hasVScroll = (w->style & WS_VSCROLL) != 0;
+    lb->hasHScroll = (w->style & WS_HSCROLL) != 0;
+    lb->sunkenFrame = HasOwnBorder(w);
     lb->redraw = !(w->style & LBS_NOREDRAW);
     lb->itemHeight = lb->FontHeight();
     if ((w->style & LBS_OWNERDRAWFIXED) && !(w->style & LBS_OWNERDRAWVARIABLE)) {
@@ -44,13 +46,14 @@ void Destroy(Window* w) {
     delete lb;
 }
 
-// The item height changed: the integral height, the scroll bar and the picture follow.
+// The size or the item height changed: the integral height, the scroll bars and the
+// picture follow. A bar coming or going resizes the client area too, but is no reason
+// to fit the height again.
 void Relayout(ListBox& lb) {
-    lb.FitHeight();
+    if (!lb.updatingBar) lb.FitHeight();
     if (!lb.Alive()) return;
-    lb.top = std::min(lb.top, lb.MaxTop());
     lb.UpdateScrollBar();
-    lb.InvalidateAll();
+    if (lb.Alive()) lb.InvalidateAll();
 }
 
 LRESULT SetCurSel(ListBox& lb, int i) {
@@ -166,7 +169,11 @@ LRESULT ListMessage(ListBox& lb, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETCARETINDEX: return SetCaretIndex(lb, Index(wParam), LOWORD(lParam) != 0);
     case LB_GETCARETINDEX: return lb.caret;
     case LB_SETTABSTOPS: return SetTabStops(lb, wParam, reinterpret_cast<const int*>(lParam));
-    case LB_SETHORIZONTALEXTENT: lb.horizontalExtent = wParam; return 0;
+    case LB_SETHORIZONTALEXTENT:
+        lb.horizontalExtent = wParam;
+        lb.UpdateScrollBar();
+        if (lb.Alive()) lb.InvalidateAll();
+        return 0;
     case LB_GETHORIZONTALEXTENT: return lb.horizontalExtent;
     case LB_SETCOLUMNWIDTH: return 0;  // multiple columns are not kept
     case LB_DIR: return AddDirectory(lb, wParam, reinterpret_cast<LPCSTR>(lParam));
@@ -186,13 +193,27 @@ bool ListBox::Alive() const {
 }
 
 void ListBox::Notify(int code) {
-    if (code != LBN_ERRSPACE && !(Style() & LBS_NOTIFY)) return;
+    // LBS_NOTIFY asks for what the user does to the items; the focus coming and going
+    // and running out of room are reported to every owner.
+    const bool always = code == LBN_ERRSPACE || code == LBN_SETFOCUS || code == LBN_KILLFOCUS;
+    if (!always && !(Style() & LBS_NOTIFY)) return;
     if (owner) SendMessage(owner, WM_COMMAND, static_cast<WPARAM>(id), MAKELONG(hwnd, code));
 }
 
 ListBox* Of(HWND hwnd) {
     const Window* w = FindWin(hwnd);
     return w && Live().count(w->controlData) ? static_cast<ListBox*>(w->controlData) : nullptr;
+}
+
+bool HasSunkenFrame(const Window* w) {
+    return w && Live().count(w->controlData) && static_cast<const ListBox*>(w->controlData)->sunkenFrame;
+}
+
+void UsePlainFrame(HWND hwnd) {
+    ListBox* lb = Of(hwnd);
+    if (!lb || !lb->sunkenFrame) return;
+    lb->sunkenFrame = false;
+    SetWindowPos(hwnd, HWND(), 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace zq::user::listbox
@@ -207,8 +228,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!Of(hwnd)) Create(w, reinterpret_cast<const CREATESTRUCT*>(lParam));
         return 0;
     }
-    // The frame depends on the style alone, and is there before WM_CREATE.
-    if (HasOwnBorder(w)) switch (message) {
+    ListBox* lb = Of(hwnd);
+    // The frame depends on the style, and is there before WM_CREATE.
+    if (lb ? lb->sunkenFrame : HasOwnBorder(w)) switch (message) {
         case WM_NCCALCSIZE:
             if (auto* rect = reinterpret_cast<RECT*>(lParam)) CalcClient(w, *rect);
             return 0;
@@ -216,7 +238,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST: return HitTest(w, PointOf(lParam));
         default: break;
         }
-    ListBox* lb = Of(hwnd);
     if (!lb) return IsListMessage(message) ? LB_ERR : DefWindowProc(hwnd, message, wParam, lParam);
     if (IsListMessage(message)) return ListMessage(*lb, message, wParam, lParam);
     switch (message) {
@@ -259,7 +280,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: lb->KeyDown(wParam); return 0;
     case WM_CHAR: lb->Char(wParam); return 0;
     case WM_VSCROLL: lb->Scrolled(wParam, static_cast<short>(LOWORD(lParam))); return 0;
-    case WM_HSCROLL: return 0;  // no horizontal scrolling
+    case WM_HSCROLL: lb->ScrolledSideways(wParam, static_cast<short>(LOWORD(lParam))); return 0;
     default: break;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

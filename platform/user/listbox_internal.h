@@ -45,7 +45,10 @@ public:
     HFONT font;  // NULL: the system font
     bool focused = false;
     bool redraw = true;
+    int left = 0;  // pixels scrolled sideways, up to LB_SETHORIZONTALEXTENT
     bool hasVScroll = false;  // created with WS_VSCROLL
+    bool hasHScroll = false;  // created with WS_HSCROLL
+    bool sunkenFrame = false;  // WS_BORDER drawn as a field's sunken border, not one black line
     bool updatingBar = false;  // showing or hiding the scroll bar sends WM_SIZE back
     bool fitting = false;      // resizing to the integral height does too
     std::vector<int> tabStops;  // dialog units; empty: every 32
@@ -66,7 +69,7 @@ public:
     int Count() const { return static_cast<int>(items.size()); }
     bool Valid(int i) const { return i >= 0 && i < Count(); }
     bool Alive() const;
-    // WM_COMMAND to the owner for LBS_NOTIFY lists (LBN_ERRSPACE always).
+    // WM_COMMAND to the owner: for LBS_NOTIFY lists, and the focus and LBN_ERRSPACE always.
     void Notify(int code);
 
     // ---- contents (listbox_items.cpp); LB_ERR / LB_ERRSPACE as the messages answer
@@ -96,17 +99,24 @@ public:
     int PageSize() const;  // items that fit wholly from the top (at least 1)
     int MaxTop() const;
     int LastVisible() const;
-    void SetTop(int index);
-    void EnsureVisible(int index);
-    void UpdateScrollBar();
     void FitHeight();       // the integral height
     int FontHeight() const;
+    int AverageCharWidth() const;
     void MeasureFixed();    // owner-drawn, fixed: WM_MEASUREITEM once
     int MeasureVariable(int index, DWORD data) const;
     void InvalidateAll();
     void Paint();
     void DrawNow(int i, UINT action);
-    void Scrolled(int code, int position);
+
+    // ---- scrolling (listbox_scroll.cpp)
+    void SetTop(int index);
+    void EnsureVisible(int index);
+    int MaxLeft() const;
+    void SetLeft(int x);
+    // Both scroll bars to the top index and the sideways offset (each clamped first).
+    void UpdateScrollBar();
+    void Scrolled(int code, int position);            // WM_VSCROLL
+    void ScrolledSideways(int code, int position);    // WM_HSCROLL
 
     // ---- input (listbox_input.cpp)
     void MouseDown(POINT client, WPARAM keys, bool doubleClick);
@@ -124,6 +134,11 @@ ListBox* Of(HWND hwnd);
 // The non-client area of a list box with WS_BORDER: a two-pixel sunken border, the
 // scroll bars inside it (listbox_view.cpp).
 bool HasOwnBorder(const Window* w);
+// Whether a window is a list box that draws the sunken border (the scroll bars lay
+// themselves out by it); a list that drops from a combo box has the plain black line
+// instead, which UsePlainFrame gives it (listbox.cpp).
+bool HasSunkenFrame(const Window* w);
+void UsePlainFrame(HWND hwnd);
 void CalcClient(const Window* w, RECT& rect);
 void PaintFrame(Window* w);
 int HitTest(Window* w, POINT screen);

@@ -1,6 +1,6 @@
-// What a list box shows: item heights and rectangles, the top index and the scroll bar
-// that follows it, the integral height, painting (owner-drawn items through WM_DRAWITEM),
-// and the sunken three-dimensional border of a list box with WS_BORDER.
+// What a list box shows: item heights and rectangles, the integral height, painting
+// (owner-drawn items through WM_DRAWITEM), and the sunken three-dimensional border of a
+// list box with WS_BORDER.
 #include <algorithm>
 
 #include "user/draw3d.h"
@@ -56,6 +56,8 @@ std::vector<int> TabStopsInPixels(const ListBox& lb, int averageWidth) {
 
 void DrawItem(ListBox& lb, HDC dc, int i, UINT action, const Colours& colours) {
     const RECT r = lb.ItemRect(i);
+    // Scrolled sideways, the item is as wide as the extent and begins left of the list.
+    const int x = r.left - lb.left;
     const bool selected = lb.IsSelected(i);
     const bool focus = lb.focused && lb.caret == i;
     const bool disabled = !IsWindowEnabled(lb.hwnd);
@@ -63,7 +65,8 @@ void DrawItem(ListBox& lb, HDC dc, int i, UINT action, const Colours& colours) {
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     if (lb.OwnerDraw()) {
         UINT state = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (disabled ? ODS_DISABLED : 0);
-        DRAWITEMSTRUCT dis{ODT_LISTBOX, lb.id, static_cast<UINT>(i), action, state, lb.hwnd, dc, r, lb.items[i].data};
+        const RECT whole{x, r.top, std::max<int>(r.right, lb.horizontalExtent) - lb.left, r.bottom};
+        DRAWITEMSTRUCT dis{ODT_LISTBOX, lb.id, static_cast<UINT>(i), action, state, lb.hwnd, dc, whole, lb.items[i].data};
         SendMessage(lb.owner, WM_DRAWITEM, static_cast<WPARAM>(lb.id), reinterpret_cast<LPARAM>(&dis));
         RestoreDC(dc, saved);
         return;
@@ -75,9 +78,9 @@ void DrawItem(ListBox& lb, HDC dc, int i, UINT action, const Colours& colours) {
     if (lb.Style() & LBS_USETABSTOPS) {
         TEXTMETRIC tm{};
         GetTextMetrics(dc, &tm);
-        DrawTabbed(dc, r.left + kTextIndent, r.top, text, TabStopsInPixels(lb, tm.tmAveCharWidth), tm.tmAveCharWidth);
+        DrawTabbed(dc, x + kTextIndent, r.top, text, TabStopsInPixels(lb, tm.tmAveCharWidth), tm.tmAveCharWidth);
     } else {
-        TextOut(dc, r.left + kTextIndent, r.top, text.c_str(), static_cast<int>(text.size()));
+        TextOut(dc, x + kTextIndent, r.top, text.c_str(), static_cast<int>(text.size()));
     }
     if (focus) DrawFocusRect(dc, &r);
     RestoreDC(dc, saved);
@@ -145,49 +148,6 @@ int ListBox::MaxTop() const {
     return std::min(t, std::max(0, Count() - 1));
 }
 
-void ListBox::SetTop(int index) {
-    index = std::clamp(index, 0, MaxTop());
-    if (index == top) return;
-    top = index;
-    UpdateScrollBar();
-    InvalidateAll();
-}
-
-void ListBox::EnsureVisible(int index) {
-    if (!Valid(index)) return;
-    if (index < top) {
-        SetTop(index);
-        return;
-    }
-    const int height = ClientRect().bottom;
-    if (ItemRect(index).bottom <= height) return;
-    // The smallest top that shows the item wholly (or at least at the top).
-    int t = index, y = HeightOf(index);
-    while (t > top && y + HeightOf(t - 1) <= height) y += HeightOf(--t);
-    SetTop(t);
-}
-
-void ListBox::UpdateScrollBar() {
-    Window* w = FindWin(hwnd);
-    if (!w || !hasVScroll || updatingBar || w->destroying) return;
-    updatingBar = true;
-    const int maxTop = MaxTop();
-    const bool keep = (Style() & LBS_DISABLENOSCROLL) != 0;
-    if (maxTop > 0) {
-        if (keep) EnableScrollBar(hwnd, SB_VERT, ESB_ENABLE_BOTH);
-        SetScrollRange(hwnd, SB_VERT, 0, maxTop, redraw);
-        SetScrollPos(hwnd, SB_VERT, top, redraw);
-    } else if (keep) {
-        // Shown, but with nothing to scroll: an empty range and both arrows disabled.
-        w->scrollBars[SB_VERT] = {0, 0, 0, w->scrollBars[SB_VERT].disabledArrows};
-        ShowScrollBar(hwnd, SB_VERT, TRUE);
-        EnableScrollBar(hwnd, SB_VERT, ESB_DISABLE_BOTH);
-    } else {
-        SetScrollRange(hwnd, SB_VERT, 0, 0, redraw);
-    }
-    if (Alive()) updatingBar = false;
-}
-
 void ListBox::FitHeight() {
     Window* w = FindWin(hwnd);
     if (!w || fitting || Variable() || (Style() & LBS_NOINTEGRALHEIGHT) || itemHeight <= 0) return;
@@ -203,6 +163,8 @@ int ListBox::FontHeight() const {
     const TEXTMETRIC tm = MetricsOf(*this);
     return tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
+
+int ListBox::AverageCharWidth() const { return std::max(1, static_cast<int>(MetricsOf(*this).tmAveCharWidth)); }
 
 void ListBox::MeasureFixed() {
     MEASUREITEMSTRUCT mis{ODT_LISTBOX, id, 0, static_cast<UINT>(ClientRect().right), static_cast<UINT>(FontHeight()), 0};
@@ -257,20 +219,6 @@ void ListBox::DrawNow(int i, UINT action) {
     if (Alive() && Valid(i)) DrawItem(*this, dc, i, action, colours);
     SelectObject(dc, oldFont);
     ReleaseDC(hwnd, dc);
-}
-
-void ListBox::Scrolled(int code, int position) {
-    switch (code) {
-    case SB_LINEUP: SetTop(top - 1); break;
-    case SB_LINEDOWN: SetTop(top + 1); break;
-    case SB_PAGEUP: SetTop(top - PageSize()); break;
-    case SB_PAGEDOWN: SetTop(top + PageSize()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTop(position); break;
-    case SB_TOP: SetTop(0); break;
-    case SB_BOTTOM: SetTop(MaxTop()); break;
-    default: break;
-    }
 }
 
 // ---- tabs

@@ -97,6 +97,7 @@ BOOL TakeOut(HMENU menu, UINT position, UINT flags, bool destroy) {
     if (!ref) return FALSE;
     const MenuItem item = ref.menu->items[static_cast<size_t>(ref.index)];
     ref.menu->items.erase(ref.menu->items.begin() + ref.index);
+    NoteEdited(ref.menu);
     if (destroy && item.popup()) DestroyMenu(item.submenu);
     return TRUE;
 }
@@ -259,6 +260,7 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item) {
     MenuItem made;
     if (!MakeItem(target, flags, id, item, made)) return FALSE;
     target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(made));
+    NoteEdited(target);
     return TRUE;
 }
 
@@ -270,6 +272,7 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item) {
     // A popup that the item no longer opens goes with it, as Windows has it.
     const MenuItem old = ref.menu->items[static_cast<size_t>(ref.index)];
     ref.menu->items[static_cast<size_t>(ref.index)] = std::move(made);
+    NoteEdited(ref.menu);
     if (old.popup() && old.submenu != ref->submenu) DestroyMenu(old.submenu);
     return TRUE;
 }
@@ -353,7 +356,12 @@ HMENU GetMenu(HWND hwnd) {
 
 void DrawMenuBar(HWND hwnd) {
     Window* w = FindWin(hwnd);
-    if (w && w != Desktop() && !w->child() && IsShownOnScreen(w)) DrawFrame(w);
+    if (!w || w == Desktop() || w->child()) return;
+    // Items added or longer texts may need another row: the client area follows then.
+    if (MenuBarRowsChanged(w))
+        SetWindowPos(hwnd, HWND(), 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if (IsShownOnScreen(w))
+        DrawFrame(w);
 }
 
 DWORD GetMenuCheckMarkDimensions() { return static_cast<DWORD>(MAKELONG(kCheckMarkWidth, kCheckMarkHeight)); }

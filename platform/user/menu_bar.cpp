@@ -1,10 +1,13 @@
-// The menu bar inside a window's frame: where its items lie, which one a point falls on,
-// and drawing them (the frame draws the bar through g_drawMenuBar).
+// The menu bar inside a window's frame: how its items are laid out in rows, how many rows
+// the frame leaves it, which item a point falls on, and drawing them (the frame draws
+// the bar through g_drawMenuBar and asks its height through g_menuBarHeight).
 //
-// The bar is one line: items that do not fit are cut off at its right end, there is no
-// wrapping onto a second line. MF_MENUBREAK and MF_MENUBARBREAK are not looked at.
+// As in Windows, the bar is measured when the frame is (WM_NCCALCSIZE: SetMenu, a new
+// size, DrawMenuBar): edits between keep the rows the client area was made for, and an
+// item that no longer fits in them is cut off until the program calls DrawMenuBar.
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 #include "user/draw3d.h"
 #include "user/internal.h"
@@ -15,6 +18,7 @@ namespace zq::user {
 namespace {
 
 constexpr int kItemPadding = 8;  // on each side of an item's text
+constexpr UINT kBreaks = MF_MENUBREAK | MF_MENUBARBREAK;
 
 int ItemWidth(HWND owner, const MenuItem& item) {
     if (item.separator()) return kItemPadding;
@@ -26,31 +30,82 @@ int ItemWidth(HWND owner, const MenuItem& item) {
     return r.right - r.left + 2 * kItemPadding;
 }
 
-// Owner-drawn items are measured by their owner, whose procedure may edit or destroy the
-// menu meanwhile: the rectangles go to the menu only if it is still as it was.
-void Layout(HWND owner, HMENU menu, const RECT& area) {
-    std::vector<int> widths;
-    size_t help = SIZE_MAX;
-    if (const Menu* bar = FindMenu(menu)) {
-        const std::vector<MenuItem> items = bar->items;
-        for (size_t i = 0; i < items.size(); ++i) {
-            widths.push_back(ItemWidth(owner, items[i]));
-            // MF_HELP puts its item and those after it against the right end.
-            if ((items[i].flags & MF_HELP) && help == SIZE_MAX) help = i;
-        }
-    }
+bool SameLine(const RECT& a, const RECT& b) { return a.left == b.left && a.top == b.top && a.right == b.right; }
+
+// Lays the bar out along an area (only its left, top and right count) and gives the rows
+// it takes. Owner-drawn items are measured by their owner, whose procedure may edit or
+// destroy the menu meanwhile: the rectangles go to the menu only if it is still as it was.
+int Layout(HWND owner, HMENU menu, const RECT& area) {
     Menu* bar = FindMenu(menu);
-    if (!bar || bar->items.size() != widths.size()) return;
-    int x = area.left;
+    if (!bar) return 1;
+    if (bar->laidOutEdits == bar->edits && SameLine(bar->laidOutIn, area)) return bar->laidOutRows;
+    const unsigned edits = bar->edits;
+    const std::vector<MenuItem> items = bar->items;
+    std::vector<int> widths;
+    for (const MenuItem& item : items) widths.push_back(ItemWidth(owner, item));
+    bar = FindMenu(menu);
+    if (!bar || bar->edits != edits) return 1;  // edited meanwhile: laid out when next asked
+
+    const auto help = std::find_if(items.begin(), items.end(), [](const MenuItem& i) { return i.flags & MF_HELP; });
+    const size_t helpAt = static_cast<size_t>(help - items.begin());
+    int x = area.left, row = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
-        if (i == help) {
-            int rest = 0;
-            for (size_t j = i; j < widths.size(); ++j) rest += widths[j];
+        const bool first = x == area.left;
+        bool wrap = !first && (items[i].flags & kBreaks);
+        if (i == helpAt) {
+            // The help item and those after it go against the right end, on a row of
+            // their own when they do not fit beside the others.
+            const int rest = std::accumulate(widths.begin() + static_cast<std::ptrdiff_t>(i), widths.end(), 0);
+            if (!first && x + rest > area.right) wrap = true;
+            if (wrap) {
+                ++row;
+                x = area.left;
+            }
             x = std::max(x, static_cast<int>(area.right) - rest);
+        } else {
+            // An item wider than the whole row stands alone on it, cut off.
+            if (!first && x + widths[i] > area.right) wrap = true;
+            if (wrap) {
+                ++row;
+                x = area.left;
+            }
         }
-        bar->items[i].rect = {x, area.top, x + widths[i], area.bottom};
+        const int top = area.top + row * metrics::kCyMenu;
+        bar->items[i].rect = {x, top, x + widths[i], top + metrics::kCyMenu - metrics::kCyBorder};
         x += widths[i];
     }
+    bar->laidOutEdits = edits;
+    bar->laidOutIn = area;
+    bar->laidOutRows = row + 1;
+    return row + 1;
+}
+
+// The bar's area for a window as wide as `width`, before the rows are known: its left,
+// top and right.
+RECT LineFor(const Window* w, int width) {
+    const SIZE frame = metrics::FrameSize(w->style, w->exStyle);
+    const int top = frame.cy + metrics::CaptionRows(w->style);
+    return {frame.cx, top, width - frame.cx, top};
+}
+
+// How many rows the window's bar takes at a width; 1 when it is too narrow for any.
+int RowsAt(const Window* w, int width) {
+    const RECT line = LineFor(w, width);
+    return line.right > line.left ? Layout(HandleOf(w), w->menu, line) : 1;
+}
+
+// g_menuBarHeight: the frame's question, when it measures (WM_NCCALCSIZE) and when it
+// draws or hit-tests with the rows it measured.
+int BarHeight(const Window* w, int width, bool measure) {
+    const HMENU menu = w->menu;
+    const Menu* bar = FindMenu(menu);
+    if (!bar) return metrics::kCyMenu;
+    int rows = bar->barRows;
+    if (measure || rows <= 0) {
+        rows = RowsAt(w, width);
+        if (Menu* still = FindMenu(menu)) still->barRows = rows;
+    }
+    return rows * metrics::kCyMenu;
 }
 
 void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, const RECT& area) {
@@ -94,15 +149,24 @@ void DrawBar(Window* w, HDC dc, const RECT& area) {
 
 RECT MenuBarArea(const Window* w) {
     if (!w || w->child() || !w->menu || (w->style & WS_MINIMIZE)) return {};
-    const SIZE frame = metrics::FrameSize(w->style, w->exStyle);
-    const int top = frame.cy + metrics::CaptionRows(w->style);
-    const RECT r{frame.cx, top, w->width() - frame.cx, top + metrics::kCyMenu - metrics::kCyBorder};
-    // A window too small for its frame has no room for the bar.
-    if (r.right <= r.left || r.bottom > w->height() - frame.cy) return {};
+    RECT r = LineFor(w, w->width());
+    // What the frame left the bar, inside the frame, without the line below it.
+    const int inner = w->height() - metrics::FrameSize(w->style, w->exStyle).cy;
+    r.bottom = std::min(r.top + BarHeight(w, w->width(), false), inner) - metrics::kCyBorder;
+    if (r.right <= r.left || r.bottom <= r.top) return {};
     return r;
 }
 
 void LayoutMenuBar(Window* w) { Layout(HandleOf(w), w->menu, MenuBarArea(w)); }
+
+bool MenuBarRowsChanged(Window* w) {
+    const Menu* bar = FindMenu(w->menu);
+    if (!bar || (w->style & WS_MINIMIZE)) return false;
+    const HMENU menu = w->menu;
+    const int rows = RowsAt(w, w->width());
+    bar = FindMenu(menu);
+    return bar && rows != bar->barRows;
+}
 
 int MenuBarItemAt(Window* w, POINT screen) {
     const RECT area = MenuBarArea(w);
@@ -130,6 +194,9 @@ void RedrawMenuBar(Window* w) {
     ReleaseDC(hwnd, dc);
 }
 
-void InstallMenuBarDrawing() { g_drawMenuBar = DrawBar; }
+void InstallMenuBarDrawing() {
+    g_drawMenuBar = DrawBar;
+    g_menuBarHeight = BarHeight;
+}
 
 }  // namespace zq::user

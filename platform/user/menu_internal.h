@@ -1,6 +1,6 @@
 // What the menu files share: the menu objects behind HMENU, item lookup, the bar's and the
-// popups' layout and drawing, and the system menu (menu.cpp, menu_bar.cpp, menu_popup.cpp,
-// menu_track.cpp, system_menu.cpp, accel.cpp).
+// popups' layout and drawing, and the system menu (menu.cpp, menu_bar.cpp, menu_draw.cpp,
+// menu_popup.cpp, the tracking in menu_track*.cpp, system_menu.cpp, accel.cpp).
 #pragma once
 
 #include <string>
@@ -23,6 +23,7 @@ struct MenuItem {
     std::string text;  // with its '&' and, after a tab, the accelerator text
     DWORD data = 0;    // MF_BITMAP: the bitmap handle; MF_OWNERDRAW: the program's value
     RECT rect{};       // where it was last laid out: window coordinates on a bar, client ones in a popup
+    int acceleratorX = 0;  // in a popup: where its column's accelerator texts begin, from rect.left
 
     bool popup() const { return (flags & MF_POPUP) != 0; }
     bool separator() const { return (flags & MF_SEPARATOR) != 0; }
@@ -38,7 +39,19 @@ struct Menu {
     bool popup = false;   // CreatePopupMenu, a template's submenus, a system menu
     bool system = false;  // a window's system menu
     std::vector<MenuItem> items;
+
+    // As a menu bar: the items' rects hold for the area `laidOutIn` (its left, top and
+    // right) while `edits` (items added, changed or taken away) is still `laidOutEdits`;
+    // `barRows` is how many rows the frame gave the bar when it last measured it (0: not
+    // yet), which only WM_NCCALCSIZE changes, as the client area has to follow.
+    unsigned edits = 0;
+    unsigned laidOutEdits = ~0u;
+    RECT laidOutIn{};
+    int laidOutRows = 0;
+    int barRows = 0;
 };
+// Counts an edit of a menu's items: a bar holding them lays itself out again.
+inline void NoteEdited(Menu* m) { ++m->edits; }
 
 Menu* FindMenu(HMENU menu);
 inline HMENU MenuHandle(const Menu* m) { return m ? HMENU(m->handle) : HMENU(); }
@@ -78,18 +91,23 @@ SIZE MeasureOwnerDrawnItem(HWND owner, const MenuItem& item);
 void DrawOwnerDrawnItem(HWND owner, HMENU menu, const MenuItem& item, HDC dc, const RECT& rect);
 
 // ---- menu_bar.cpp
-// Where the bar's items lie in window coordinates (the bar without its lower border
-// line); empty for a window without a menu bar.
+// Where the bar's items lie in window coordinates (all its rows, without the line below
+// the last); empty for a window without a menu bar.
 RECT MenuBarArea(const Window* w);
-// Lays the window's bar out along its area (each item's rect, window coordinates): one
-// line, MF_HELP and what follows it against the right end.
+// Lays the window's bar out along its area (each item's rect, window coordinates): rows
+// of SM_CYMENU, an item that does not fit or that has MF_MENUBREAK or MF_MENUBARBREAK
+// beginning a new one; MF_HELP puts its item and those after it against the right end.
 void LayoutMenuBar(Window* w);
+// Whether the bar needs another number of rows than the frame gave it (DrawMenuBar then
+// has the frame measured again).
+bool MenuBarRowsChanged(Window* w);
 // The bar item under a screen point; -1 for none. The window's procedure may be called
 // (WM_MEASUREITEM).
 int MenuBarItemAt(Window* w, POINT screen);
 // Draws the bar again as its items stand now (their highlight above all).
 void RedrawMenuBar(Window* w);
-// Makes the frame draw menu bars through this module (g_drawMenuBar).
+// Makes the frame draw and measure menu bars through this module (g_drawMenuBar,
+// g_menuBarHeight).
 void InstallMenuBarDrawing();
 
 // ---- menu_popup.cpp: the "#32768" windows that show popup menus
@@ -106,7 +124,7 @@ int PopupItemAt(HWND popup, POINT screen);
 
 // ---- system_menu.cpp
 // The window's system menu (its own copy, made on first use) with the states of the
-// standard items set for the window's style and state now.
+// standard items set for the window's style and state now; none without WS_SYSMENU.
 HMENU SystemMenuFor(Window* w);
 // The standard system menu items' states for the window's style and state.
 void UpdateSystemMenuStates(Window* w, HMENU systemMenu);

@@ -1,8 +1,9 @@
 // The popup-menu windows ("#32768"): their layout, their drawing in the 3.1 look (a
-// black border, no shadow, a left margin for the check mark, accelerator texts right
-// aligned, an arrow on items that open a submenu) and the item under a point.
+// black border, no shadow, a left margin for the check mark, accelerator texts in a
+// column of their own after the widest item text, an arrow on items that open a submenu) and the item under a point.
 //
-// A popup is one column: MF_MENUBREAK and MF_MENUBARBREAK are not looked at.
+// MF_MENUBREAK and MF_MENUBARBREAK begin a new column (the latter after a line); the
+// keys still step through the items in their order, column after column.
 #include <algorithm>
 
 #include "kernel/module.h"
@@ -22,6 +23,7 @@ constexpr int kTextLeft = kCheckMarkWidth + 2;  // the check mark's margin
 constexpr int kRightMargin = 14;                 // room for a submenu's arrow
 constexpr int kAcceleratorGap = 16;              // at least between an item and its accelerator
 constexpr int kSeparatorHeight = 8;
+constexpr int kColumnLine = 1;  // the line before a column that MF_MENUBARBREAK begins
 
 int TextWidth(std::string_view text, UINT format) {
     RECT r{0, 0, 0, 0};
@@ -80,9 +82,11 @@ void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item) {
     const std::string_view label = item.label(), accelerator = item.accelerator();
     RECT text{r.left + kTextLeft, r.top, r.right - kRightMargin, r.bottom};
     DrawText(dc, label.data(), static_cast<int>(label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    if (!accelerator.empty())
+    if (!accelerator.empty()) {
+        text.left = r.left + item.acceleratorX;
         DrawText(dc, accelerator.data(), static_cast<int>(accelerator.size()), &text,
-                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
 }
 
 void Paint(HWND popup) {
@@ -98,7 +102,15 @@ void Paint(HWND popup) {
             const std::vector<MenuItem> items = m->items;
             HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
             SetBkMode(dc, TRANSPARENT);
-            for (const MenuItem& item : items) DrawItem(dc, owner, menu, item);
+            RECT client;
+            GetClientRect(popup, &client);
+            for (size_t i = 0; i < items.size(); ++i) {
+                DrawItem(dc, owner, menu, items[i]);
+                if (i > 0 && (items[i].flags & MF_MENUBARBREAK)) {
+                    const RECT line{items[i].rect.left - kColumnLine, 0, items[i].rect.left, client.bottom};
+                    FillRect(dc, &line, SysColorBrush(COLOR_MENUTEXT));
+                }
+            }
             SelectObject(dc, oldFont);
         }
     }
@@ -131,36 +143,62 @@ SIZE LayoutPopup(Menu& menu, HWND owner) {
     const HMENU handle = MenuHandle(&menu);
     const std::vector<MenuItem> items = menu.items;
     const int textHeight = TextItemHeight();
-    int labels = 0, accelerators = 0, others = 0;
+    // An item with MF_MENUBREAK or MF_MENUBARBREAK begins a new column (the latter with a
+    // line before it); each column is as wide as its widest item needs.
+    struct Column {
+        size_t first = 0;
+        int labels = 0, accelerators = 0, others = 0, height = 0, x = 0, width = 0;
+    };
+    std::vector<Column> columns(1);
     std::vector<int> heights;
-    for (const MenuItem& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = items[i];
+        if (i > 0 && (item.flags & (MF_MENUBREAK | MF_MENUBARBREAK))) columns.push_back({i});
+        Column& c = columns.back();
         int height = textHeight;
         if (item.separator()) {
             height = kSeparatorHeight;
         } else if (item.flags & MF_OWNERDRAW) {
             const SIZE size = MeasureOwnerDrawnItem(owner, item);
-            others = std::max<int>(others, size.cx + kTextLeft);
+            c.others = std::max<int>(c.others, size.cx + kTextLeft);
             height = size.cy;
         } else if (item.flags & MF_BITMAP) {
             const SIZE size = BitmapItemSize(item);
-            others = std::max<int>(others, size.cx + kTextLeft + kRightMargin);
+            c.others = std::max<int>(c.others, size.cx + kTextLeft + kRightMargin);
             height = size.cy;
         } else {
-            labels = std::max(labels, TextWidth(item.label(), 0));
-            accelerators = std::max(accelerators, TextWidth(item.accelerator(), DT_NOPREFIX));
+            c.labels = std::max(c.labels, TextWidth(item.label(), 0));
+            c.accelerators = std::max(c.accelerators, TextWidth(item.accelerator(), DT_NOPREFIX));
         }
         heights.push_back(height);
+        c.height += height;
     }
-    int width = kTextLeft + labels + (accelerators ? kAcceleratorGap + accelerators : 0) + kRightMargin;
-    width = std::max(width, others);
+    int x = 0, bottom = 0;
+    for (Column& c : columns) {
+        if (c.first > 0 && (items[c.first].flags & MF_MENUBARBREAK)) x += kColumnLine;
+        c.x = x;
+        c.width = std::max(kTextLeft + c.labels + (c.accelerators ? kAcceleratorGap + c.accelerators : 0) + kRightMargin,
+                           c.others);
+        x += c.width;
+        bottom = std::max(bottom, c.height);
+    }
     // WM_MEASUREITEM may have changed the menu: the rectangles fit only the menu measured.
     Menu* m = FindMenu(handle);
-    int y = 0;
-    for (size_t i = 0; i < heights.size(); ++i) {
-        if (m && m->items.size() == heights.size()) m->items[i].rect = {0, y, width, y + heights[i]};
-        y += heights[i];
+    if (m && m->items.size() == heights.size()) {
+        size_t column = 0;
+        int y = 0;
+        for (size_t i = 0; i < heights.size(); ++i) {
+            if (column + 1 < columns.size() && i == columns[column + 1].first) {
+                ++column;
+                y = 0;
+            }
+            const Column& c = columns[column];
+            m->items[i].rect = {c.x, y, c.x + c.width, y + heights[i]};
+            m->items[i].acceleratorX = kTextLeft + c.labels + kAcceleratorGap;
+            y += heights[i];
+        }
     }
-    return {width, y};
+    return {x, bottom};
 }
 
 HWND ShowPopupWindow(Menu& menu, HWND owner, POINT at, int alternative) {

@@ -9,6 +9,7 @@ namespace zq::user {
 
 void (*g_drawMenuBar)(Window* w, HDC windowDC, const RECT& area) = nullptr;
 void (*g_drawScrollBar)(Window* w, HDC windowDC, const RECT& area, bool vertical) = nullptr;
+int (*g_menuBarHeight)(const Window* w, int width, bool measure) = nullptr;
 
 namespace {
 
@@ -32,7 +33,13 @@ struct Layout {
 
 bool HasMenuBar(const Window* w) { return !w->child() && w->menu; }
 
-Layout LayoutOf(DWORD style, DWORD exStyle, bool menuBar, int width, int height) {
+// The bar may take more than one row: the menu module says how many at a width.
+int MenuBarHeight(const Window* w, int width, bool measure) {
+    if (!HasMenuBar(w)) return 0;
+    return g_menuBarHeight ? g_menuBarHeight(w, width, measure) : kCyMenu;
+}
+
+Layout LayoutOf(DWORD style, DWORD exStyle, int menuHeight, int width, int height) {
     Layout l;
     l.frame = FrameSize(style, exStyle);
     const int left = std::min(l.frame.cx, width / 2), top = std::min(l.frame.cy, height / 2);
@@ -58,9 +65,9 @@ Layout LayoutOf(DWORD style, DWORD exStyle, bool menuBar, int width, int height)
         }
         if (style & WS_MINIMIZEBOX) l.minBox = box(right - kCxSize, right);
     }
-    if (menuBar) {
-        l.menuBar = rows(y, kCyMenu);
-        y += kCyMenu;
+    if (menuHeight > 0) {
+        l.menuBar = rows(y, menuHeight);
+        y += menuHeight;
     }
     l.client = rows(y, l.inner.bottom - y);
     if (style & WS_VSCROLL) {
@@ -80,7 +87,9 @@ Layout LayoutOf(DWORD style, DWORD exStyle, bool menuBar, int width, int height)
     return l;
 }
 
-Layout LayoutOf(const Window* w) { return LayoutOf(w->style, w->exStyle, HasMenuBar(w), w->width(), w->height()); }
+Layout LayoutOf(const Window* w) {
+    return LayoutOf(w->style, w->exStyle, MenuBarHeight(w, w->width(), false), w->width(), w->height());
+}
 
 bool Inside(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 
@@ -243,8 +252,9 @@ void DrawMinimized(HDC dc, Window* w) {
 RECT DefaultClientRect(const Window* w, const RECT& windowRect) {
     if (!w) return windowRect;
     if (w->style & WS_MINIMIZE) return {windowRect.left, windowRect.top, windowRect.left, windowRect.top};
-    const Layout l = LayoutOf(w->style, w->exStyle, HasMenuBar(w), windowRect.right - windowRect.left,
-                              windowRect.bottom - windowRect.top);
+    const int width = windowRect.right - windowRect.left;
+    const Layout l =
+        LayoutOf(w->style, w->exStyle, MenuBarHeight(w, width, true), width, windowRect.bottom - windowRect.top);
     RECT client = l.client;
     OffsetRect(&client, windowRect.left, windowRect.top);
     return client;

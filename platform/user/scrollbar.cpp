@@ -141,6 +141,8 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: return Key(w, wParam, true);
     case WM_KEYUP: return Key(w, wParam, false);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: RedrawBar(w, SB_CTL); return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_SETFONT:
         if (c) c->font = HFONT(wParam);

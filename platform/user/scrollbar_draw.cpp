@@ -5,6 +5,7 @@
 
 #include "user/draw3d.h"
 #include "user/internal.h"
+#include "user/listbox_internal.h"
 #include "user/metrics.h"
 #include "user/scrollbar_internal.h"
 
@@ -20,41 +21,8 @@ RECT Span(const Layout& l, int a0, int a1) {
     return {l.bar.left + a0, l.bar.top, l.bar.left + a1, l.bar.bottom};
 }
 
-void Line(HDC dc, int x0, int y0, int x1, int y1, int colour) {
-    const RECT r{x0, y0, x1, y1};
-    if (!IsRectEmpty(&r)) FillRect(dc, &r, SysColorBrush(colour));
-}
-
-// A box's face inside its outline: raised (white top and left, a two-pixel shadow bottom
-// and right) or pressed flat (a shadow line top and left).
-void Face(HDC dc, const RECT& r, bool pressed) {
-    if (IsRectEmpty(&r)) return;
-    FillRect(dc, &r, SysColorBrush(COLOR_BTNFACE));
-    if (pressed) {
-        Line(dc, r.left, r.top, r.right, r.top + 1, COLOR_BTNSHADOW);
-        Line(dc, r.left, r.top, r.left + 1, r.bottom, COLOR_BTNSHADOW);
-        return;
-    }
-    const int shadow = std::min(r.right - r.left, r.bottom - r.top) >= 10 ? 2 : 1;
-    Line(dc, r.left, r.top, r.right - 1, r.top + 1, COLOR_BTNHIGHLIGHT);
-    Line(dc, r.left, r.top, r.left + 1, r.bottom - 1, COLOR_BTNHIGHLIGHT);
-    for (int i = 0; i < shadow; ++i) {
-        Line(dc, r.left + i, r.bottom - 1 - i, r.right - i, r.bottom - i, COLOR_BTNSHADOW);
-        Line(dc, r.right - 1 - i, r.top + i, r.right - i, r.bottom - i, COLOR_BTNSHADOW);
-    }
-}
-
-void Box(HDC dc, const RECT& r, bool pressed) {
-    FrameRect(dc, &r, SysColorBrush(COLOR_WINDOWFRAME));
-    RECT face = r;
-    InflateRect(&face, -1, -1);
-    Face(dc, face, pressed);
-}
-
 void ArrowBox(HDC dc, const RECT& r, ArrowDirection direction, bool pressed, bool enabled) {
-    Box(dc, r, pressed);
-    RECT glyph = r;
-    InflateRect(&glyph, -1, -1);
+    RECT glyph = DrawOutlinedBox(dc, r, pressed);
     if (pressed) OffsetRect(&glyph, 1, 1);
     if (!IsRectEmpty(&glyph)) DrawArrow(dc, glyph, direction, enabled);
 }
@@ -67,19 +35,22 @@ int64_t Rounded(int64_t numerator, int64_t denominator) {
     return numerator >= 0 ? (numerator + denominator / 2) / denominator : -((-numerator + denominator / 2) / denominator);
 }
 
-// A standard bar's rectangle from its area: one pixel further on each side where a frame
-// line lies beside it (not the window's edge, nor the other bar or the corner box).
+// A standard bar's rectangle from its area: one pixel further on each side where a black
+// frame line lies beside it (not the window's edge, nor the other bar or the corner box).
+// A list box's sunken border has its black line only at the top and left: on the right
+// and bottom the bar keeps its own outline.
 RECT BarFromArea(const Window* w, RECT a, bool vertical) {
     if (IsRectEmpty(&a)) return a;
     const int width = w->width(), height = w->height();
+    const bool blackBelowAndRight = !listbox::HasSunkenFrame(w);
     if (vertical) {
         if (a.top > 0) --a.top;
-        if (a.right < width) ++a.right;
-        if (a.bottom < height && !(w->style & WS_HSCROLL)) ++a.bottom;
+        if (blackBelowAndRight && a.right < width) ++a.right;
+        if (blackBelowAndRight && a.bottom < height && !(w->style & WS_HSCROLL)) ++a.bottom;
     } else {
         if (a.left > 0) --a.left;
-        if (a.bottom < height) ++a.bottom;
-        if (a.right < width && !(w->style & WS_VSCROLL)) ++a.right;
+        if (blackBelowAndRight && a.bottom < height) ++a.bottom;
+        if (blackBelowAndRight && a.right < width && !(w->style & WS_VSCROLL)) ++a.right;
     }
     return a;
 }
@@ -186,7 +157,7 @@ bool IsTracked(const Window* w, int bar) {
     return t.hwnd && t.hwnd == HandleOf(w) && t.bar == bar;
 }
 
-void PaintBar(HDC dc, const Layout& l, const State& s, HBRUSH track, const Tracking* tracking) {
+void PaintBar(HDC dc, const Layout& l, const State& s, HBRUSH track, const Tracking* tracking, bool focused) {
     if (IsRectEmpty(&l.bar)) return;
     FillRect(dc, &l.bar, track);
     FrameRect(dc, &l.bar, SysColorBrush(COLOR_WINDOWFRAME));
@@ -207,7 +178,14 @@ void PaintBar(HDC dc, const Layout& l, const State& s, HBRUSH track, const Track
         InflateRect(&r, l.vertical ? -1 : 0, l.vertical ? 0 : -1);
         InvertRect(dc, &r);
     }
-    Box(dc, Span(l, l.thumb, l.thumb + l.thumbLength), false);
+    const RECT thumb = Span(l, l.thumb, l.thumb + l.thumbLength);
+    const RECT face = DrawOutlinedBox(dc, thumb, false);
+    // A focused control shows it by the thumb's inside inverted, as a caret over it would.
+    if (tracking == nullptr && focused && !IsRectEmpty(&face)) {
+        RECT inside = face;
+        InflateRect(&inside, -1, -1);
+        InvertRect(dc, &inside);
+    }
 }
 
 void PaintControl(Window* w, HDC dc) {
@@ -222,7 +200,7 @@ void PaintControl(Window* w, HDC dc) {
     const Tracking* t = tracked ? &CurrentTracking() : nullptr;
     const int dragged = t && t->part == Part::Thumb ? t->thumbEdge : -1;
     const Layout l = LayOut(client, IsVertical(w, SB_CTL), *s, !(w->style & WS_DISABLED), dragged);
-    PaintBar(dc, l, *s, TrackBrush(w, dc), t);
+    PaintBar(dc, l, *s, TrackBrush(w, dc), t, GetFocus() == HandleOf(w));
 }
 
 void RedrawBar(Window* w, int bar) {
@@ -265,7 +243,7 @@ void DrawScrollBar(Window* w, HDC windowDC, const RECT& area, bool vertical) {
     const Layout l = LayOut(BarFromArea(w, area, vertical), vertical, s, true, dragged);
     const int saved = SaveDC(windowDC);
     IntersectClipRect(windowDC, area.left, area.top, area.right, area.bottom);
-    PaintBar(windowDC, l, s, SysColorBrush(COLOR_SCROLLBAR), t);
+    PaintBar(windowDC, l, s, SysColorBrush(COLOR_SCROLLBAR), t, false);
     RestoreDC(windowDC, saved);
 }
 

@@ -65,8 +65,9 @@ struct Tracking {
 Tracking& CurrentTracking();
 bool IsTracked(const Window* w, int bar);
 
-// Draws a laid-out bar; `track` fills the track (a control's WM_CTLCOLOR brush).
-void PaintBar(HDC dc, const Layout& l, const State& s, HBRUSH track, const Tracking* tracking);
+// Draws a laid-out bar; `track` fills the track (a control's WM_CTLCOLOR brush), and a
+// `focused` control marks its thumb while no press is held.
+void PaintBar(HDC dc, const Layout& l, const State& s, HBRUSH track, const Tracking* tracking, bool focused);
 // Draws a bar where it is now: a standard bar into the window DC, a control into its
 // client area. Nothing is drawn while the window is not on the screen.
 void RedrawBar(Window* w, int bar);

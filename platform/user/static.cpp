@@ -21,18 +21,6 @@ StaticState& StateOf(Window* w) {
     return *static_cast<StaticState*>(w->controlData);
 }
 
-// The brush and text colour the parent gives for this control's DC; DefWindowProc's
-// when it gives none.
-HBRUSH ParentColours(HWND hwnd, HDC dc) {
-    const HWND parent = GetParent(hwnd);
-    const LPARAM which = MAKELPARAM(static_cast<WORD>(hwnd), CTLCOLOR_STATIC);
-    LRESULT answer = parent ? SendMessage(parent, WM_CTLCOLOR, static_cast<WPARAM>(dc), which) : 0;
-    if (!answer && parent) answer = DefWindowProc(parent, WM_CTLCOLOR, static_cast<WPARAM>(dc), which);
-    if (answer) return HBRUSH(static_cast<uint16_t>(answer));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    return SysColorBrush(COLOR_WINDOW);
-}
-
 // The system colour of the rectangle and frame styles, as Windows 3.1 maps them.
 int ShapeColour(UINT type) {
     switch (type) {
@@ -71,7 +59,7 @@ void Paint(Window* w, HDC dc) {
     case SS_WHITEFRAME: FrameRect(dc, &client, SysColorBrush(ShapeColour(type))); return;
     default: break;
     }
-    const HBRUSH brush = ParentColours(hwnd, dc);
+    const HBRUSH brush = ParentControlBrush(hwnd, dc, CTLCOLOR_STATIC);
     if (FindWin(hwnd) != w) return;
     FillRect(dc, &client, brush);
     const StaticState& st = StateOf(w);
@@ -93,6 +81,12 @@ void Repaint(HWND hwnd) {
     UpdateWindow(hwnd);
 }
 
+// An icon static takes the icon's size, whatever size it was made with.
+void FitIcon(HWND hwnd) {
+    SetWindowPos(hwnd, HWND(), 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // SS_ICON: the window text names an icon resource of the creating instance ("#123" or a
 // name; an ordinal in place of the text); a standard icon's number names that one.
 void LoadNamedIcon(Window* w, const CREATESTRUCT* cs) {
@@ -112,10 +106,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (TypeOf(w) == SS_ICON) LoadNamedIcon(w, reinterpret_cast<const CREATESTRUCT*>(lParam));
         break;
     case WM_CREATE:
-        // An icon static takes the icon's size, whatever size it was made with.
-        if (TypeOf(w) == SS_ICON && StateOf(w).icon)
-            SetWindowPos(hwnd, HWND(), 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (TypeOf(w) == SS_ICON && StateOf(w).icon) FitIcon(hwnd);
         return 0;
     case WM_NCDESTROY:
         if (auto* st = static_cast<StaticState*>(w->controlData)) {
@@ -148,10 +139,12 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: Repaint(hwnd); return 0;
     case STM_GETICON: return static_cast<uint16_t>(StateOf(w).icon);
     case STM_SETICON: {
+        if (TypeOf(w) != SS_ICON) return 0;
         StaticState& st = StateOf(w);
         const HICON old = st.icon;
         st.icon = HICON(wParam);
-        Repaint(hwnd);
+        if (st.icon) FitIcon(hwnd);
+        if (FindWin(hwnd) == w) Repaint(hwnd);
         return static_cast<uint16_t>(old);
     }
     default: break;

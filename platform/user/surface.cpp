@@ -1,4 +1,4 @@
-// Backing surfaces of top-level windows, and a window's pixels written as a PNG file.
+// Backing surfaces of top-level windows, and windows' pixels written as PNG files.
 #include <algorithm>
 
 #include "gdi/objects.h"
@@ -43,21 +43,66 @@ void EnsureSurface(Window* top) {
 
 using namespace zq::user;
 
-BOOL ZqSaveWindowAsPng(HWND hwnd, LPCSTR path) {
-    Window* w = FindWin(hwnd);
+namespace {
+
+// The part of a window's rectangle that lies on its top-level window's surface, in that
+// surface's coordinates; false when there is none.
+bool WindowOnSurface(Window* w, const zq::gdi::Surface*& surface, RECT& area) {
     Window* top = TopLevelOf(w);
-    if (!top || !path) return FALSE;
+    if (!top) return false;
     EnsureSurface(top);
-    if (!top->surface) return FALSE;
-    const zq::gdi::Surface& s = *top->surface;
-    POINT origin = WindowOriginInSurface(w);
-    RECT area{origin.x, origin.y, origin.x + w->width(), origin.y + w->height()};
-    const RECT whole{0, 0, s.width, s.height};
-    if (!IntersectRect(&area, &area, &whole)) return FALSE;
-    if (EqualRect(&area, &whole)) return zq::gdi::WritePngAt(s, path);
-    auto picture = zq::gdi::MakeSurface(area.right - area.left, area.bottom - area.top, s.format);
+    if (!top->surface) return false;
+    surface = top->surface.get();
+    const POINT origin = WindowOriginInSurface(w);
+    area = {origin.x, origin.y, origin.x + w->width(), origin.y + w->height()};
+    const RECT whole{0, 0, surface->width, surface->height};
+    return IntersectRect(&area, &area, &whole) != FALSE;
+}
+
+}  // namespace
+
+BOOL ZqSaveWindowAsPng(HWND hwnd, LPCSTR path) {
+    const zq::gdi::Surface* s = nullptr;
+    RECT area;
+    if (!path || !WindowOnSurface(FindWin(hwnd), s, area)) return FALSE;
+    const RECT whole{0, 0, s->width, s->height};
+    if (EqualRect(&area, &whole)) return zq::gdi::WritePngAt(*s, path);
+    auto picture = zq::gdi::MakeSurface(area.right - area.left, area.bottom - area.top, s->format);
     if (!picture) return FALSE;
     for (int y = area.top; y < area.bottom; ++y)
-        std::copy_n(s.Row(y) + area.left, picture->width, picture->Row(y - area.top));
+        std::copy_n(s->Row(y) + area.left, picture->width, picture->Row(y - area.top));
+    return zq::gdi::WritePngAt(*picture, path);
+}
+
+BOOL ZqSaveWindowsAsPng(const HWND* bottomFirst, int count, LPCSTR path) {
+    if (!bottomFirst || count <= 0 || !path) return FALSE;
+    RECT screen{};
+    for (int i = 0; i < count; ++i) {
+        if (!IsWindow(bottomFirst[i])) return FALSE;
+        RECT r;
+        GetWindowRect(bottomFirst[i], &r);
+        UnionRect(&screen, &screen, &r);
+    }
+    auto picture = zq::gdi::MakeSurface(std::min<int>(screen.right - screen.left, zq::gdi::kMaxSurfaceSide),
+                                        std::min<int>(screen.bottom - screen.top, zq::gdi::kMaxSurfaceSide),
+                                        zq::gdi::SurfaceFormat::Color);
+    if (!picture) return FALSE;
+    for (int i = 0; i < count; ++i) {
+        Window* w = FindWin(bottomFirst[i]);
+        const zq::gdi::Surface* s = nullptr;
+        RECT area;
+        if (!WindowOnSurface(w, s, area)) continue;
+        // Where the window's first surface pixel lands in the picture.
+        RECT r;
+        GetWindowRect(bottomFirst[i], &r);
+        const POINT origin = WindowOriginInSurface(w);
+        const int dx = r.left - screen.left - origin.x, dy = r.top - screen.top - origin.y;
+        for (int y = area.top; y < area.bottom; ++y) {
+            const int py = y + dy;
+            if (py < 0 || py >= picture->height) continue;
+            const int left = std::max<int>(area.left, -dx), right = std::min<int>(area.right, picture->width - dx);
+            if (left < right) std::copy(s->Row(y) + left, s->Row(y) + right, picture->Row(py) + left + dx);
+        }
+    }
     return zq::gdi::WritePngAt(*picture, path);
 }

@@ -1,14 +1,29 @@
 // The system menu: each window's own copy of the standard one, which programs extend, and
 // the states of its standard items, which follow the window's style and state.
+//
+// As in Windows 3.1, a window with a dialog frame and neither a minimize nor a maximize
+// box (a dialog, a message box) gets the short menu of Move and Close; every other window
+// the full one, whose items its style cannot do are greyed. The task list's "Switch To"
+// has no place here: the desktop around the programs is not ours.
 #include "user/internal.h"
 #include "user/menu_internal.h"
+#include "user/metrics.h"
 
 namespace zq::user {
 namespace {
 
-HMENU MakeStandardSystemMenu() {
+bool WantsShortMenu(const Window* w) {
+    return metrics::HasDialogFrame(w->style, w->exStyle) && !(w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+}
+
+HMENU MakeStandardSystemMenu(const Window* w) {
     const HMENU menu = CreatePopupMenu();
     if (Menu* m = FindMenu(menu)) m->system = true;
+    if (WantsShortMenu(w)) {
+        AppendMenu(menu, MF_STRING, SC_MOVE, "&Move");
+        AppendMenu(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+        return menu;
+    }
     AppendMenu(menu, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenu(menu, MF_STRING, SC_MOVE, "&Move");
     AppendMenu(menu, MF_STRING, SC_SIZE, "&Size");
@@ -36,11 +51,13 @@ void UpdateSystemMenuStates(Window* w, HMENU systemMenu) {
         {SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !maximized},
         {SC_CLOSE, !noClose},
     };
+    // The items a program took out stay out: EnableMenuItem finds nothing for them.
     for (const auto& s : states) EnableMenuItem(systemMenu, s.command, MF_BYCOMMAND | (s.allowed ? MF_ENABLED : MF_GRAYED));
 }
 
 HMENU SystemMenuFor(Window* w) {
-    if (!FindMenu(w->systemMenu)) w->systemMenu = MakeStandardSystemMenu();
+    if (!(w->style & WS_SYSMENU)) return HMENU();
+    if (!FindMenu(w->systemMenu)) w->systemMenu = MakeStandardSystemMenu(w);
     UpdateSystemMenuStates(w, w->systemMenu);
     return w->systemMenu;
 }

@@ -29,29 +29,33 @@ constexpr uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x
                    WS_SYSMENU = 0x00080000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000;
 
 // The controls with a statement of their own, with their class and default styles
-// (always with WS_CHILD | WS_VISIBLE). Styles given in the script are added to these.
+// (always with WS_CHILD | WS_VISIBLE). A control's type is a number in the low bits of its style (a button's BS_* type, a combo
+// box's CBS_* kind), not a set of flags: a type given in the script replaces the default
+// one, so `COMBOBOX …, CBS_DROPDOWN` is a drop-down and not CBS_SIMPLE | CBS_DROPDOWN.
 struct ControlKind {
     const char* keyword;
     uint8_t classByte;
     uint32_t style;
     bool hasText;
+    uint32_t typeMask = 0;
 };
+constexpr uint32_t kButtonTypeMask = 0x0F, kComboTypeMask = 0x03;
 constexpr ControlKind kControlKinds[] = {
     {"LTEXT", kClassStatic, 0x0 /*SS_LEFT*/ | WS_GROUP, true},
     {"RTEXT", kClassStatic, 0x2 /*SS_RIGHT*/ | WS_GROUP, true},
     {"CTEXT", kClassStatic, 0x1 /*SS_CENTER*/ | WS_GROUP, true},
-    {"PUSHBUTTON", kClassButton, 0x0 /*BS_PUSHBUTTON*/ | WS_TABSTOP, true},
-    {"DEFPUSHBUTTON", kClassButton, 0x1 /*BS_DEFPUSHBUTTON*/ | WS_TABSTOP, true},
-    {"CHECKBOX", kClassButton, 0x2 /*BS_CHECKBOX*/ | WS_TABSTOP, true},
-    {"AUTOCHECKBOX", kClassButton, 0x3 /*BS_AUTOCHECKBOX*/ | WS_TABSTOP, true},
-    {"RADIOBUTTON", kClassButton, 0x4 /*BS_RADIOBUTTON*/ | WS_TABSTOP, true},
-    {"STATE3", kClassButton, 0x5 /*BS_3STATE*/ | WS_TABSTOP, true},
-    {"AUTO3STATE", kClassButton, 0x6 /*BS_AUTO3STATE*/ | WS_TABSTOP, true},
+    {"PUSHBUTTON", kClassButton, 0x0 /*BS_PUSHBUTTON*/ | WS_TABSTOP, true, kButtonTypeMask},
+    {"DEFPUSHBUTTON", kClassButton, 0x1 /*BS_DEFPUSHBUTTON*/ | WS_TABSTOP, true, kButtonTypeMask},
+    {"CHECKBOX", kClassButton, 0x2 /*BS_CHECKBOX*/ | WS_TABSTOP, true, kButtonTypeMask},
+    {"AUTOCHECKBOX", kClassButton, 0x3 /*BS_AUTOCHECKBOX*/ | WS_TABSTOP, true, kButtonTypeMask},
+    {"RADIOBUTTON", kClassButton, 0x4 /*BS_RADIOBUTTON*/ | WS_TABSTOP, true, kButtonTypeMask},
+    {"STATE3", kClassButton, 0x5 /*BS_3STATE*/ | WS_TABSTOP, true, kButtonTypeMask},
+    {"AUTO3STATE", kClassButton, 0x6 /*BS_AUTO3STATE*/ | WS_TABSTOP, true, kButtonTypeMask},
     {"GROUPBOX", kClassButton, 0x7 /*BS_GROUPBOX*/, true},
-    {"AUTORADIOBUTTON", kClassButton, 0x9 /*BS_AUTORADIOBUTTON*/ | WS_TABSTOP, true},
+    {"AUTORADIOBUTTON", kClassButton, 0x9 /*BS_AUTORADIOBUTTON*/ | WS_TABSTOP, true, kButtonTypeMask},
     {"EDITTEXT", kClassEdit, 0x0 /*ES_LEFT*/ | WS_BORDER | WS_TABSTOP, false},
     {"LISTBOX", kClassListBox, 0x1 /*LBS_NOTIFY*/ | WS_BORDER | WS_VSCROLL, false},
-    {"COMBOBOX", kClassComboBox, 0x1 /*CBS_SIMPLE*/ | WS_TABSTOP, false},
+    {"COMBOBOX", kClassComboBox, 0x1 /*CBS_SIMPLE*/ | WS_TABSTOP, false, kComboTypeMask},
     {"SCROLLBAR", kClassScrollBar, 0x0 /*SBS_HORZ*/, false},
 };
 
@@ -234,8 +238,10 @@ private:
         return static_cast<int16_t>(v);
     }
     // A style: the defaults plus what is named, less what follows NOT.
-    uint32_t Style(uint32_t defaults) {
+    // Styles given are added to the defaults; a type in `typeMask` replaces the default type.
+    uint32_t Style(uint32_t defaults, uint32_t typeMask = 0) {
         Expr e = Or();
+        if (e.value & typeMask) defaults &= ~typeMask;
         return (defaults | e.value) & ~e.notMask;
     }
 
@@ -495,7 +501,7 @@ private:
             Rectangle(item, false);
             item.style = base | kind.style;
             if (TakePunct(',')) {
-                item.style = Style(item.style);
+                item.style = Style(item.style, kind.typeMask);
                 if (TakePunct(',')) Number();  // extended style, as above
             }
             return item;

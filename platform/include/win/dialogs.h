@@ -82,6 +82,8 @@ BOOL DlgDirSelect(HWND dialog, LPSTR path, int listBox);
 #define MB_RETRYCANCEL 0x0005
 #define MB_ICONSTOP MB_ICONHAND
 #define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_ICONWARNING MB_ICONEXCLAMATION  // the later names of the same icons
+#define MB_ICONERROR MB_ICONHAND
 #define MB_DEFBUTTON1 0x0000
 #define MB_DEFBUTTON2 0x0100
 #define MB_DEFBUTTON3 0x0200

@@ -683,3 +683,7 @@ void MessageBeep(UINT type);
 // its top-level window's surface) as a PNG file at a DOS or a native path. FALSE for an
 // invalid window and on failure, which leaves no partial file.
 BOOL ZqSaveWindowAsPng(HWND hwnd, LPCSTR path);
+// Writes the screen under several windows as one PNG picture: the union of their window
+// rectangles, each window's pixels laid over those before it (bottom window first, such as
+// a dialog and then its dropped list); what none covers is black.
+BOOL ZqSaveWindowsAsPng(const HWND* bottomFirst, int count, LPCSTR path);

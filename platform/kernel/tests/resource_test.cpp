@@ -191,6 +191,18 @@ TEST(DialogResource, ControlsGetTheirClassRectangleAndDefaultStyles) {
     }
 }
 
+TEST(DialogResource, AGivenControlTypeReplacesTheDefaultType) {
+    std::string bytes = ResourceBytes("TYPES", RT_DIALOG);
+    DialogTemplate d;
+    ASSERT_TRUE(ParseDialogTemplate(U8(bytes), bytes.size(), d));
+    ASSERT_EQ(d.items.size(), 4u);
+    constexpr uint32_t base = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    EXPECT_EQ(d.items[0].style, base | WS_VSCROLL | 0x2);  // CBS_DROPDOWN, not CBS_DROPDOWNLIST
+    EXPECT_EQ(d.items[1].style, base | WS_VSCROLL | 0x1);  // no type given: CBS_SIMPLE
+    EXPECT_EQ(d.items[2].style, base | 0x9);               // BS_AUTORADIOBUTTON
+    EXPECT_EQ(d.items[3].style, base | WS_GROUP | 0x1);    // flags keep the default type
+}
+
 TEST(DialogResource, DefaultStyleClassAndOrdinalText) {
     std::string bytes = ResourceBytes(MAKEINTRESOURCE(2), RT_DIALOG);
     DialogTemplate d;

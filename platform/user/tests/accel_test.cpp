@@ -116,6 +116,44 @@ TEST_F(Accelerators, TheMenuHoldingTheCommandIsInitializedFirst) {
     EXPECT_EQ(m[2].message, static_cast<UINT>(WM_SYSCOMMAND));
 }
 
+TEST_F(Accelerators, TheBarItemOverTheCommandIsHighlightedWhileItRuns) {
+    Window* w = FindWin(hwnd);
+    const struct {
+        const char* name;
+        WPARAM key;
+        bool shift, ctrl, alt;
+        int hilited;  // the bar item highlighted while the command runs; -1 none
+    } cases[] = {
+        {"an item of a popup", VK_F5, false, false, false, kOptionsItem},
+        {"a command on the bar", 'P', false, true, true, kPlayItem},
+        {"NOINVERT", VK_F6, false, false, false, -1},
+        {"a command the menu does not have", 'N', true, true, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> during;
+        COLORREF colour = CLR_INVALID;
+        extra = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+            if (m != WM_COMMAND) return false;
+            for (int i : {kFileItem, kOptionsItem, kPlayItem, kHelpItem})
+                if (Hilited(menu, i)) during.push_back(i);
+            if (c.hilited >= 0) {
+                LayoutMenuBar(w);
+                const RECT r = FindMenu(menu)->items[static_cast<size_t>(c.hilited)].rect;
+                colour = WindowPixel(hwnd, r.left + 1, r.top + 1);
+            }
+            return false;
+        };
+        Modifiers(c.shift, c.ctrl, c.alt);
+        EXPECT_TRUE(Translate(c.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, c.key));
+        EXPECT_EQ(during, c.hilited < 0 ? std::vector<int>{} : std::vector<int>{c.hilited});
+        if (c.hilited >= 0) {
+            EXPECT_EQ(colour, GetSysColor(COLOR_HIGHLIGHT));  // as the user sees it
+            EXPECT_FALSE(Hilited(menu, c.hilited));         // and over once it is done
+        }
+    }
+}
+
 TEST_F(Accelerators, GreyedItemsGiveNoCommandButTheKeyIsTaken) {
     Modifiers(false, true, false);
     EXPECT_TRUE(Translate(WM_KEYDOWN, 'R'));  // Record is greyed in the resource

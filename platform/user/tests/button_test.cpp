@@ -299,6 +299,32 @@ TEST_F(Buttons, AnOwnerDrawnButtonIsToldWhatChangedAndItsStateAtEachStep) {
     ASSERT_EQ(Notifications(b), Codes{BN_CLICKED});
     EXPECT_LT(static_cast<int>(at[0]), IndexOf(parent, WM_COMMAND));
 
+    // The Space bar presses it as the mouse does.
+    Log().clear();
+    at.clear();
+    InjectKey(VK_SPACE, true);
+    PumpMessages();
+    EXPECT_EQ(take(), (Steps{{ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}));
+    InjectKey(VK_SPACE, false);
+    PumpMessages();
+    ASSERT_EQ(take(), (Steps{{ODA_SELECT, ODS_FOCUS}}));
+    ASSERT_EQ(Notifications(b), Codes{BN_CLICKED});
+    EXPECT_LT(static_cast<int>(at[0]), IndexOf(parent, WM_COMMAND));
+    // Losing the focus while held: released first, then the focus goes.
+    InjectKey(VK_SPACE, true);
+    PumpMessages();
+    take();
+    SetFocus(other);
+    EXPECT_EQ(take(), (Steps{{ODA_SELECT, ODS_FOCUS}, {ODA_FOCUS, 0}}));
+    InjectKey(VK_SPACE, false);
+    PumpMessages();
+    EXPECT_EQ(take(), Steps{});
+    // A repaint while focused says so.
+    SetFocus(b);
+    EXPECT_EQ(take(), (Steps{{ODA_FOCUS, ODS_FOCUS}}));
+    InvalidateRect(b, nullptr, TRUE);
+    UpdateWindow(b);
+    EXPECT_EQ(take(), (Steps{{ODA_DRAWENTIRE, ODS_FOCUS}}));
     SetFocus(other);
     EXPECT_EQ(take(), (Steps{{ODA_FOCUS, 0}}));
     InvalidateRect(b, nullptr, TRUE);
@@ -370,6 +396,70 @@ TEST_F(Buttons, GetStateReportsCheckPushedAndFocusAndSetStatePushesTheFace) {
     EXPECT_EQ(ClientPixel(push, 1, 10), GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
+TEST_F(Buttons, APushButtonsFaceIsOutlinedLitFromTheTopLeftAndPressedIn) {
+    // Pixels of a 100 x 24 button: (x, y, system colour; -1 for the parent's brush).
+    struct Spot {
+        int x, y, colour;
+    };
+    const int black = COLOR_WINDOWFRAME, white = COLOR_BTNHIGHLIGHT, shadow = COLOR_BTNSHADOW, face = COLOR_BTNFACE;
+    const struct {
+        const char* name;
+        DWORD style;
+        bool pressed;
+        std::vector<Spot> spots;
+    } cases[] = {
+        {"up",
+         BS_PUSHBUTTON,
+         false,
+         {{0, 0, -1}, {99, 23, -1}, {1, 0, black}, {0, 12, black}, {99, 12, black}, {50, 23, black},
+          {1, 12, white}, {50, 1, white}, {2, 12, face}, {98, 12, shadow}, {97, 12, shadow}, {96, 12, face},
+          {50, 22, shadow}, {50, 21, shadow}, {50, 20, face}, {98, 1, shadow}, {97, 1, white}}},
+        {"default, up",
+         BS_DEFPUSHBUTTON,
+         false,
+         {{0, 0, -1}, {1, 1, black}, {0, 12, black}, {1, 12, black}, {50, 1, black}, {98, 12, black},
+          {2, 12, white}, {50, 2, white}, {97, 12, shadow}, {96, 12, shadow}, {95, 12, face}, {50, 21, shadow}}},
+        {"pressed",
+         BS_PUSHBUTTON,
+         true,
+         {{0, 0, -1}, {0, 12, black}, {1, 12, shadow}, {50, 1, shadow}, {2, 12, face}, {50, 2, face},
+          {98, 12, face}, {50, 22, face}}},
+        {"default, pressed",
+         BS_DEFPUSHBUTTON,
+         true,
+         {{1, 12, black}, {2, 12, shadow}, {50, 2, shadow}, {97, 12, face}, {50, 21, face}}},
+    };
+    const COLORREF parentBrush = RGB(0, 128, 128);
+    ParentColours(parentBrush, RGB(0, 0, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND b = Button(c.style, "");
+        SendMessage(b, BM_SETSTATE, c.pressed, 0);
+        for (const Spot& spot : c.spots)
+            EXPECT_EQ(ClientPixel(b, spot.x, spot.y), spot.colour < 0 ? parentBrush : GetSysColor(spot.colour))
+                << spot.x << "," << spot.y;
+        DestroyWindow(b);
+    }
+}
+
+TEST_F(Buttons, PressingMovesTheCaptionByExactlyOnePixelDownAndRight) {
+    // Two widths, so that the room beside the caption is odd once and even once.
+    for (int width : {100, 101}) {
+        SCOPED_TRACE(width);
+        const HWND b = Button(BS_PUSHBUTTON, "Play", {20, 20, 20 + width, 44});
+        const RECT inside{3, 3, width - 3, 21};
+        const RECT up = InkBox(b, GetSysColor(COLOR_BTNFACE), &inside);
+        SendMessage(b, BM_SETSTATE, 1, 0);
+        const RECT down = InkBox(b, GetSysColor(COLOR_BTNFACE), &inside);
+        ASSERT_LT(up.left, up.right);
+        EXPECT_EQ(down.left - up.left, 1);
+        EXPECT_EQ(down.top - up.top, 1);
+        EXPECT_EQ(down.right - down.left, up.right - up.left);
+        EXPECT_EQ(down.bottom - down.top, up.bottom - up.top);
+        DestroyWindow(b);
+    }
+}
+
 TEST_F(Buttons, SetStyleMakesAndUnmakesTheDefaultButton) {
     const HWND b = Button(BS_PUSHBUTTON | WS_TABSTOP);
     EXPECT_EQ(SendMessage(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
@@ -383,6 +473,14 @@ TEST_F(Buttons, SetStyleMakesAndUnmakesTheDefaultButton) {
     SendMessage(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     EXPECT_EQ(SendMessage(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
     EXPECT_EQ(ClientPixel(b, 1, 10), GetSysColor(COLOR_BTNHIGHLIGHT));
+
+    // The word parameter is the whole button style; without a redraw the face waits.
+    SendMessage(b, BM_SETSTYLE, BS_AUTOCHECKBOX | BS_LEFTTEXT, FALSE);
+    EXPECT_EQ(GetWindowLong(b, GWL_STYLE) & 0xFFFF, BS_AUTOCHECKBOX | BS_LEFTTEXT);
+    EXPECT_TRUE(GetWindowLong(b, GWL_STYLE) & WS_TABSTOP);
+    EXPECT_EQ(ClientPixel(b, 1, 10), GetSysColor(COLOR_BTNHIGHLIGHT));
+    Click(b);
+    EXPECT_EQ(Check(b), 1u);
 }
 
 TEST_F(Buttons, DialogCodesTellTheDialogManagerWhatEachKindIs) {
@@ -421,8 +519,13 @@ TEST_F(Buttons, ABoxShowsItsCheckStateInsideTheSunkenSquare) {
     EXPECT_EQ(ClientPixel(b, 12, top + 12), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(CountPixels(b, white, &inside), area);
     SendMessage(b, BM_SETCHECK, 1, 0);
+    // The mark is a cross from corner to corner of the inside.
     const int mark = CountPixels(b, black, &inside);
-    EXPECT_GT(mark, 10);
+    EXPECT_EQ(mark, 2 * 9 - 1);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(ClientPixel(b, inside.left + i, inside.top + i), black) << i;
+        EXPECT_EQ(ClientPixel(b, inside.right - 1 - i, inside.top + i), black) << i;
+    }
     EXPECT_EQ(CountPixels(b, white, &inside), area - mark);
     SendMessage(b, BM_SETCHECK, 2, 0);
     EXPECT_EQ(CountPixels(b, grey, &inside), mark);
@@ -477,6 +580,22 @@ TEST_F(Buttons, APushButtonCentresItsCaptionUnderlinesItsMnemonicAndGreysWhenDis
     EXPECT_GT(CountPixels(plain, GetSysColor(COLOR_BTNHIGHLIGHT), &face), 20);
 }
 
+TEST_F(Buttons, DisabledBoxesAndGroupBoxesGreyTheirCaptions) {
+    for (DWORD style : {BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON, BS_GROUPBOX}) {
+        SCOPED_TRACE(style);
+        const HWND b = Button(style, "Greyed caption", {20, 20, 180, 44});
+        const RECT text{20, 0, 160, 24};  // right of a box; the group box's caption row
+        const COLORREF black = GetSysColor(COLOR_WINDOWTEXT), grey = GetSysColor(COLOR_GRAYTEXT);
+        const int ink = CountPixels(b, black, &text);
+        EXPECT_GT(ink, 20);
+        EnableWindow(b, FALSE);
+        PumpMessages();
+        EXPECT_EQ(CountPixels(b, black, &text), 0);
+        EXPECT_GE(CountPixels(b, grey, &text), ink);
+        DestroyWindow(b);
+    }
+}
+
 TEST_F(Buttons, TheFocusRectangleSurroundsTheCaptionAndGoesWithTheFocus) {
     const struct {
         const char* name;
@@ -520,35 +639,43 @@ TEST_F(Buttons, TheFocusRectangleSurroundsTheCaptionAndGoesWithTheFocus) {
     }
 }
 
-TEST_F(Buttons, BoxesAndGroupBoxesTakeTheirColoursFromTheParentPushButtonsDrawTheirOwn) {
+TEST_F(Buttons, EachKindButTheOwnerDrawnOneAsksTheParentForItsColours) {
     const COLORREF green = RGB(0, 160, 0), red = RGB(200, 0, 0);
     ParentColours(green, red);
     const struct {
         const char* name;
         DWORD style;
         bool asks;
+        bool textInParentColour;  // push buttons keep their own face and caption colours
     } cases[] = {
-        {"check box", BS_CHECKBOX, true},
-        {"radio button", BS_RADIOBUTTON, true},
-        {"group box", BS_GROUPBOX, true},
-        {"push button", BS_PUSHBUTTON, false},
+        {"check box", BS_CHECKBOX, true, true},
+        {"radio button", BS_RADIOBUTTON, true, true},
+        {"group box", BS_GROUPBOX, true, true},
+        {"push button", BS_PUSHBUTTON, true, false},
+        {"owner-drawn button", BS_OWNERDRAW, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Log().clear();
         const HWND b = Button(c.style, "Coloured", {20, 20, 160, 60});
         const auto asked = Received(parent, WM_CTLCOLOR);
+        EXPECT_EQ(CountPixels(b, red) > 20, c.textInParentColour);
         if (!c.asks) {
             EXPECT_TRUE(asked.empty());
-            EXPECT_EQ(CountPixels(b, red), 0);
             DestroyWindow(b);
             continue;
         }
         ASSERT_FALSE(asked.empty());
         EXPECT_TRUE(HDC(asked[0].wParam));
         EXPECT_EQ(asked[0].lParam, MAKELPARAM(static_cast<WORD>(b), CTLCOLOR_BTN));
-        EXPECT_GT(CountPixels(b, red), 20);
-        EXPECT_GT(CountPixels(b, green), 20);
+        if (c.textInParentColour) {
+            EXPECT_GT(CountPixels(b, green), 20);
+        } else {
+            // Only the corners the rounded outline leaves out show the parent's brush.
+            EXPECT_EQ(CountPixels(b, green), 4);
+            for (POINT corner : {POINT{0, 0}, POINT{139, 0}, POINT{0, 39}, POINT{139, 39}})
+                EXPECT_EQ(ClientPixel(b, corner.x, corner.y), green) << corner.x << "," << corner.y;
+        }
         DestroyWindow(b);
     }
 }
@@ -585,6 +712,34 @@ TEST_F(Buttons, AGroupBoxFramesItsControlsLeavesThemVisibleAndLetsClicksThrough)
     EXPECT_EQ(Check(radio), 1u);
     EXPECT_EQ(Notifications(radio), Codes{BN_CLICKED});
     EXPECT_NE(GetFocus(), group);
+}
+
+TEST_F(Buttons, AGroupBoxGivenANewCaptionOrFontLeavesNothingOfTheOld) {
+    const HWND group = Button(BS_GROUPBOX, "A long group caption", {10, 10, 250, 110});
+    const HWND inside = Button(BS_AUTOCHECKBOX, "Inside", {30, 50, 150, 70}, 101);
+    const COLORREF background = ClientPixel(group, 100, 60);  // the parent's, through the box
+    const RECT strip{0, 0, 240, 4};  // above the frame's top line
+    ASSERT_LT(CountPixels(group, background, &strip), 240 * 4);
+    SetWindowText(group, "B");
+    RECT beyond{30, 0, 240, 4};  // right of the short caption
+    EXPECT_EQ(CountPixels(group, background, &beyond), 210 * 4);
+    EXPECT_GT(CountPixels(group, GetSysColor(COLOR_WINDOWTEXT), &strip), 0);
+    EXPECT_EQ(ClientPixel(inside, 0, 0), GetSysColor(COLOR_WINDOW));  // the box inside it is back
+
+    HDC dc = GetDC(group);
+    TEXTMETRIC small{}, large{};
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    GetTextMetrics(dc, &small);
+    const HFONT big = CreateFont(36, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Sans");
+    SelectObject(dc, big);
+    GetTextMetrics(dc, &large);
+    ReleaseDC(group, dc);
+    ASSERT_GT(large.tmHeight / 2, small.tmHeight / 2 + 2);
+    SendMessage(group, WM_SETFONT, static_cast<WPARAM>(big), TRUE);
+    EXPECT_EQ(ClientPixel(group, 200, small.tmHeight / 2), background);
+    EXPECT_EQ(ClientPixel(group, 200, large.tmHeight / 2), GetSysColor(COLOR_BTNSHADOW));
+    DestroyWindow(group);
+    DeleteObject(big);
 }
 
 TEST_F(Buttons, SetFontChangesTheCaptionAndGetFontReportsIt) {

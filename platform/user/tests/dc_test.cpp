@@ -293,5 +293,29 @@ TEST_F(WindowDCs, SavedWindowPictureMatchesTheSurface) {
     EXPECT_FALSE(ZqSaveWindowAsPng(top, dir.File("no-such-dir/top.png").c_str()));
 }
 
+TEST_F(WindowDCs, SavedPictureOfSeveralWindowsLaysThemOverEachOtherBottomFirst) {
+    // A window at (10,10) 40x30 and another over its right edge at (40,20) 30x30: the
+    // picture spans both, the upper window wins where they overlap, the rest is black.
+    HWND below = PaintedTop(10, 10, 40, 30);
+    HWND above = PaintedTop(40, 20, 30, 30);
+    FillClient(below, kBlue);
+    FillClient(above, kGreen);
+    TempDir dir;
+    const HWND both[] = {below, above};
+    ASSERT_TRUE(ZqSaveWindowsAsPng(both, 2, dir.File("both.png").c_str()));
+    zq::test::PngPicture picture = zq::test::ReadPng(dir.File("both.png"));
+    ASSERT_TRUE(picture.ok);
+    ASSERT_EQ(picture.width, 60);
+    ASSERT_EQ(picture.height, 40);
+    const uint32_t blue = gdi::PixelFromColor(kBlue), green = gdi::PixelFromColor(kGreen);
+    EXPECT_EQ(picture.At(5, 5), blue);
+    EXPECT_EQ(picture.At(35, 15), green);  // the overlap
+    EXPECT_EQ(picture.At(55, 35), green);
+    EXPECT_EQ(picture.At(5, 35), gdi::kBlack);  // under neither
+    const HWND withBad[] = {below, HWND(0x7777)};
+    EXPECT_FALSE(ZqSaveWindowsAsPng(withBad, 2, dir.File("bad.png").c_str()));
+    EXPECT_FALSE(ZqSaveWindowsAsPng(both, 0, dir.File("none.png").c_str()));
+}
+
 }  // namespace
 }  // namespace zq::user::test

@@ -210,6 +210,27 @@ TEST_F(DialogKeys, EnterPressesTheDefaultButtonWhichMovesWithTheFocus) {
     EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
 }
 
+TEST_F(DialogKeys, TheDefaultFollowsTheFocusThatTheProcedureMovesOnACommand) {
+    ProbeCodes()[101] = DLGC_WANTCHARS | DLGC_HASSETSEL;
+    CurrentDialogHandler() = [](HWND hwnd, UINT m, WPARAM wParam, LPARAM) -> BOOL {
+        if (m == WM_COMMAND && wParam == 105) {
+            SetFocus(GetDlgItem(hwnd, 101));  // as a program does with a field it found wrong
+            return TRUE;
+        }
+        return m == WM_INITDIALOG;
+    };
+    const HWND dialog = Modeless(ButtonsTemplate());
+    ASSERT_TRUE(dialog);
+    PumpDialog(dialog);
+    Press(dialog, VK_TAB);
+    Press(dialog, VK_TAB);
+    ASSERT_EQ(FocusId(), 105);
+    Press(dialog, VK_RETURN);
+    EXPECT_EQ(FocusId(), 101);
+    EXPECT_EQ(GetWindowLong(GetDlgItem(dialog, IDOK), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(GetWindowLong(GetDlgItem(dialog, 105), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
+}
+
 TEST_F(DialogKeys, EnterWithoutADefaultButtonIsIDOKAndAControlMayWantIt) {
     CurrentDialogHandler() = [](HWND, UINT m, WPARAM, LPARAM) -> BOOL { return m == WM_INITDIALOG; };
     const HWND dialog = Modeless(ButtonsTemplate(false));

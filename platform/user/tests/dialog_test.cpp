@@ -48,11 +48,11 @@ TEST_F(Dialogs, TemplatesAreLaidOutInTheBaseUnitsOfTheirFont) {
         const HFONT font(static_cast<WORD>(SendMessage(dialog, WM_GETFONT, 0, 0)));
         EXPECT_EQ(static_cast<bool>(font), c.font);
         if (c.font) {
-            // 8 points at 96 dots per inch, the em asked for, in the template's face.
+            // 8 points at 96 dots per inch, the em asked for, bold, in the template's face.
             LOGFONT lf{};
             ASSERT_GT(GetObject(font, sizeof lf, &lf), 0);
             EXPECT_EQ(lf.lfHeight, -11);
-            EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+            EXPECT_EQ(lf.lfWeight, FW_BOLD);
             EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
         }
         const SIZE u = ExpectedUnits(font);
@@ -106,6 +106,95 @@ TEST_F(Dialogs, TemplatesAreLaidOutInTheBaseUnitsOfTheirFont) {
             EXPECT_LT(dialogSetFont, firstControlMessage);
         }
     }
+}
+
+TEST_F(Dialogs, TheClientAreaIsPlacedFromTheOwnersClientAreaOrTheScreenAndKeptOnIt) {
+    const HWND owner = Owner({100, 80, 500, 400});
+    POINT ownerClient{0, 0};
+    ClientToScreen(owner, &ownerClient);
+    const DWORD units = GetDialogBaseUnits();
+    const int ux = LOWORD(units), uy = HIWORD(units);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    enum class Where { OwnerClient, Screen, RightBottomEdge, LeftTopEdge };
+    struct Case {
+        const char* what;
+        bool owned;
+        DWORD style;
+        int x, y;
+        Where where;
+    };
+    constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    const Case cases[] = {
+        {"owned", true, kPopup, 20, 17, Where::OwnerClient},
+        {"owned, DS_ABSALIGN", true, kPopup | DS_ABSALIGN, 20, 17, Where::Screen},
+        {"without owner", false, kPopup, 20, 17, Where::Screen},
+        {"a child in its parent", true, WS_CHILD, 20, 17, Where::OwnerClient},
+        {"past the bottom right", true, kPopup, 4000, 4000, Where::RightBottomEdge},
+        {"before the top left", false, kPopup, -50, -50, Where::LeftTopEdge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND dialog = Modeless(DialogTemplateWriter(c.style, c.x, c.y, 60, 30, "Placed"), c.owned ? owner : HWND());
+        ASSERT_TRUE(dialog);
+        POINT client{0, 0};
+        ClientToScreen(dialog, &client);
+        RECT window;
+        GetWindowRect(dialog, &window);
+        switch (c.where) {
+        case Where::OwnerClient:
+            EXPECT_EQ(client.x, ownerClient.x + Px(c.x, ux, 4));
+            EXPECT_EQ(client.y, ownerClient.y + Px(c.y, uy, 8));
+            break;
+        case Where::Screen:
+            EXPECT_EQ(client.x, Px(c.x, ux, 4));
+            EXPECT_EQ(client.y, Px(c.y, uy, 8));
+            break;
+        case Where::RightBottomEdge:
+            EXPECT_EQ(window.right, screenWidth);
+            EXPECT_EQ(window.bottom, screenHeight);
+            break;
+        case Where::LeftTopEdge:
+            EXPECT_EQ(window.left, 0);
+            EXPECT_EQ(window.top, 0);
+            break;
+        }
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(Dialogs, ATemplatesMenuIsTheMenuBarAboveItsClientArea) {
+    const unsigned menus = kernel::CountHandles(kernel::HandleKind::Menu);
+    const HWND dialog = CreateDialog(Instance(), "DlgWithMenu", HWND(), TestDialogProc);
+    ASSERT_TRUE(dialog);
+    const HMENU menu = GetMenu(dialog);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(GetMenuItemCount(menu), 4);
+    const DWORD units = GetDialogBaseUnits();
+    RECT client, window;
+    GetClientRect(dialog, &client);
+    GetWindowRect(dialog, &window);
+    EXPECT_EQ(client.right, Px(120, LOWORD(units), 4));
+    EXPECT_EQ(client.bottom, Px(40, HIWORD(units), 8));
+    RECT framed = client;
+    AdjustWindowRectEx(&framed, static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)), TRUE,
+                       static_cast<DWORD>(GetWindowLong(dialog, GWL_EXSTYLE)));
+    EXPECT_EQ(window.bottom - window.top, framed.bottom - framed.top);
+    DestroyWindow(dialog);
+    EXPECT_EQ(kernel::CountHandles(kernel::HandleKind::Menu), menus);
+}
+
+TEST_F(Dialogs, TheTemplatesFontGoesWithTheDialogAFontTheProgramGaveItStays) {
+    const HFONT own = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    const HWND dialog = CreateDialog(Instance(), "DlgLayoutFont", HWND(), TestDialogProc);
+    ASSERT_TRUE(dialog);
+    const HFONT made(static_cast<WORD>(SendMessage(dialog, WM_GETFONT, 0, 0)));
+    SendMessage(dialog, WM_SETFONT, static_cast<WPARAM>(own), FALSE);
+    EXPECT_EQ(HFONT(static_cast<WORD>(SendMessage(dialog, WM_GETFONT, 0, 0))), own);
+    DestroyWindow(dialog);
+    LOGFONT lf{};
+    EXPECT_EQ(GetObject(made, sizeof lf, &lf), 0);
+    EXPECT_GT(GetObject(own, sizeof lf, &lf), 0);
+    DeleteObject(own);
 }
 
 TEST_F(Dialogs, TheTabOrderAndGetWindowFollowTheTemplate) {

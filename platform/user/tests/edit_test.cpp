@@ -1,7 +1,6 @@
 // The single-line edit field: typing and the keys that move and select, the mouse, the
 // limits, case and password styles, EM_ messages, undo, the clipboard, the parent's
 // notifications, scrolling and what it looks like.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -852,9 +851,8 @@ TEST_F(EditField, FieldsInTheirStates) {
     EXPECT_TRUE(Has(focused, GetSysColor(COLOR_HIGHLIGHT)));
     EXPECT_TRUE(Has(disabled, GetSysColor(COLOR_GRAYTEXT)));
     EXPECT_TRUE(Has(password, kBlack));
-    if (const char* path = std::getenv("ZQ_EDIT_SCREENSHOT")) {
-        EXPECT_TRUE(ZqSaveWindowAsPng(parent_, path));
-    }
+    const std::string path = testing::TempDir() + "edit_fields.png";
+    EXPECT_TRUE(ZqSaveWindowAsPng(parent_, path.c_str()));
 }
 
 }  // namespace

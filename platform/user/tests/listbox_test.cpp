@@ -1,98 +1,16 @@
-// List boxes: contents (sorted and unsorted, finding with wrap-around, deleting), single,
-// multiple and extended selection by injected clicks and keys, the notifications only
-// user actions give, scrolling that keeps the caret in view, the integral height, LB_DIR,
-// owner-drawn items, and what is painted.
-#include <gtest/gtest.h>
-
+// List boxes by their messages: contents (sorted and unsorted, finding with wrap-around,
+// deleting), scrolling up and down and sideways, the integral height, LB_DIR, and what is
+// painted.
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "input_fixture.h"
+#include "listbox_fixture.h"
 #include "testsupport/temp_root.h"
-#include "user/inject.h"
 #include "user/internal.h"
-#include "windows.h"
 
 namespace zq::user::test {
 namespace {
-
-constexpr int kId = 5;
-
-class ListBoxTest : public InputFixture {
-protected:
-    // A frameless parent at (100, 100): its client coordinates are the screen's less 100.
-    HWND Parent() {
-        if (!parent_) parent_ = Top({100, 100, 500, 500});
-        return parent_;
-    }
-    HWND List(DWORD style, RECT r = {10, 10, 160, 110}) {
-        HWND hwnd = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                                 r.bottom - r.top, Parent(), HMENU(kId), HINSTANCE(), nullptr);
-        EXPECT_TRUE(hwnd);
-        if (hwnd) made_.push_back(hwnd);
-        PumpMessages();
-        return hwnd;
-    }
-    static void Add(HWND lb, std::initializer_list<const char*> texts) {
-        for (const char* t : texts) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
-    }
-    static void AddNumbered(HWND lb, int n) {
-        for (int i = 0; i < n; ++i) {
-            const std::string t = "Item " + std::to_string(100 + i);
-            SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
-        }
-    }
-    static std::string Text(HWND lb, int i) {
-        char buffer[256] = {};
-        const LRESULT n = SendMessage(lb, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-        return n == LB_ERR ? "<err>" : std::string(buffer);
-    }
-    static std::vector<std::string> Texts(HWND lb) {
-        std::vector<std::string> out;
-        for (int i = 0; i < SendMessage(lb, LB_GETCOUNT, 0, 0); ++i) out.push_back(Text(lb, i));
-        return out;
-    }
-    static int ItemHeight(HWND lb) { return static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0)); }
-    // The middle of an item on the screen.
-    static POINT At(HWND lb, int i) {
-        RECT r{};
-        EXPECT_EQ(SendMessage(lb, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)), LB_OKAY);
-        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(lb, &p);
-        return p;
-    }
-    // A click that is no second half of a double click.
-    static void Click(POINT p, std::initializer_list<UINT> keys = {}) {
-        Advance(2000);
-        for (UINT k : keys) InjectKey(k, true);
-        InjectClick(p);
-        for (UINT k : keys) InjectKey(k, false);
-        PumpMessages();
-    }
-    static void Keys(std::initializer_list<UINT> keys, std::initializer_list<UINT> held = {}) {
-        for (UINT k : held) InjectKey(k, true);
-        for (UINT k : keys) InjectKeyPress(k);
-        for (UINT k : held) InjectKey(k, false);
-        PumpMessages();
-    }
-    static std::set<int> Selected(HWND lb) {
-        std::set<int> out;
-        for (int i = 0; i < SendMessage(lb, LB_GETCOUNT, 0, 0); ++i)
-            if (SendMessage(lb, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) out.insert(i);
-        return out;
-    }
-    // The notification codes the parent got, in order.
-    std::vector<int> Notes() {
-        std::vector<int> out;
-        for (const Recorded& r : Received(Parent(), WM_COMMAND))
-            if (r.wParam == kId) out.push_back(HIWORD(r.lParam));
-        return out;
-    }
-
-    HWND parent_;
-};
 
 // ---- contents
 
@@ -194,210 +112,6 @@ TEST_F(ListBoxTest, MessagesToAGoneOrForeignWindowFailQuietly) {
     EXPECT_EQ(ListBoxProc(Parent(), LB_GETCOUNT, 0, 0), LB_ERR);
 }
 
-// ---- selection by the mouse
-
-TEST_F(ListBoxTest, AClickSelectsAndNotifiesOnlyWhenTheUserActs) {
-    HWND lb = List(LBS_NOTIFY);
-    Add(lb, {"a", "b", "c", "d"});
-    SendMessage(lb, LB_SETCURSEL, 1, 0);
-    EXPECT_TRUE(Notes().empty());
-    Click(At(lb, 2));
-    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(GetFocus(), lb);
-    EXPECT_EQ(Notes(), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE}));
-    EXPECT_EQ(GetCapture(), HWND());
-
-    Log().clear();
-    InjectClick(At(lb, 3));
-    InjectClick(At(lb, 3));  // at once again: a double click
-    PumpMessages();
-    EXPECT_EQ(Notes(), (std::vector<int>{LBN_SELCHANGE, LBN_DBLCLK}));
-    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 3);
-
-    Log().clear();
-    SetFocus(Parent());
-    EXPECT_EQ(Notes(), (std::vector<int>{LBN_KILLFOCUS}));
-}
-
-TEST_F(ListBoxTest, WithoutLbsNotifyNothingIsReported) {
-    HWND lb = List(0);
-    Add(lb, {"a", "b"});
-    Click(At(lb, 1));
-    InjectClick(At(lb, 1));
-    PumpMessages();
-    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
-    EXPECT_TRUE(Notes().empty());
-}
-
-TEST_F(ListBoxTest, DraggingMovesASingleSelection) {
-    HWND lb = List(LBS_NOTIFY);
-    Add(lb, {"a", "b", "c", "d"});
-    Advance(2000);
-    InjectMouseButton(MouseButton::Left, true, At(lb, 0));
-    PumpMessages();
-    InjectMouseMove(At(lb, 2));
-    PumpMessages();
-    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(Notes(), (std::vector<int>{LBN_SETFOCUS}));  // not before the release
-    InjectMouseButton(MouseButton::Left, false, At(lb, 2));
-    PumpMessages();
-    EXPECT_EQ(Notes(), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE}));
-}
-
-TEST_F(ListBoxTest, MultipleSelectionClicksToggle) {
-    HWND lb = List(LBS_MULTIPLESEL);
-    Add(lb, {"a", "b", "c", "d"});
-    Click(At(lb, 1));
-    Click(At(lb, 3));
-    EXPECT_EQ(Selected(lb), (std::set<int>{1, 3}));
-    Click(At(lb, 1));
-    EXPECT_EQ(Selected(lb), (std::set<int>{3}));
-    EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 1);
-    EXPECT_EQ(SendMessage(lb, LB_GETCARETINDEX, 0, 0), 1);
-}
-
-TEST_F(ListBoxTest, ExtendedSelectionClicksWithShiftAndCtrl) {
-    HWND lb = List(LBS_EXTENDEDSEL, {10, 10, 160, 200});
-    AddNumbered(lb, 8);
-    const struct {
-        std::initializer_list<UINT> keys;
-        int item;
-        std::set<int> selected;
-    } steps[] = {
-        {{}, 1, {1}},
-        {{VK_SHIFT}, 4, {1, 2, 3, 4}},             // a range from the anchor
-        {{VK_CONTROL}, 2, {1, 3, 4}},              // toggles, and moves the anchor
-        {{VK_SHIFT}, 5, {2, 3, 4, 5}},             // a new range from there
-        {{VK_SHIFT, VK_CONTROL}, 0, {0, 1, 2, 3, 4, 5}},  // added to what is selected
-        {{}, 6, {6}},
-    };
-    for (const auto& s : steps) {
-        Click(At(lb, s.item), s.keys);
-        EXPECT_EQ(Selected(lb), s.selected) << s.item;
-    }
-    int items[8] = {};
-    EXPECT_EQ(SendMessage(lb, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(items)), 1);
-    EXPECT_EQ(items[0], 6);
-}
-
-TEST_F(ListBoxTest, ExtendedSelectionDragsARangeFromTheAnchor) {
-    HWND lb = List(LBS_EXTENDEDSEL, {10, 10, 160, 200});
-    AddNumbered(lb, 8);
-    Advance(2000);
-    InjectMouseButton(MouseButton::Left, true, At(lb, 2));
-    PumpMessages();
-    InjectMouseMove(At(lb, 5));
-    PumpMessages();
-    InjectMouseMove(At(lb, 4));
-    PumpMessages();
-    InjectMouseButton(MouseButton::Left, false, At(lb, 4));
-    PumpMessages();
-    EXPECT_EQ(Selected(lb), (std::set<int>{2, 3, 4}));
-}
-
-// ---- the keyboard
-
-TEST_F(ListBoxTest, KeysMoveTheSelectionAndKeepItInView) {
-    HWND lb = List(LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, {10, 10, 160, 10});
-    const int h = ItemHeight(lb);
-    SetWindowPos(lb, HWND(), 0, 0, 150, 5 * h, SWP_NOMOVE | SWP_NOZORDER);  // five items show
-    AddNumbered(lb, 20);
-    SetFocus(lb);
-    Log().clear();
-    const struct {
-        UINT key;
-        int selected, top;
-    } steps[] = {
-        {VK_DOWN, 0, 0},   // with nothing selected the first key takes the caret item
-        {VK_DOWN, 1, 0}, {VK_DOWN, 2, 0}, {VK_DOWN, 3, 0}, {VK_DOWN, 4, 0},
-        {VK_DOWN, 5, 1}, {VK_DOWN, 6, 2}, {VK_NEXT, 10, 6}, {VK_END, 19, 15},
-        {VK_UP, 18, 15}, {VK_PRIOR, 14, 14}, {VK_HOME, 0, 0}, {VK_UP, 0, 0},
-    };
-    int changes = 0;
-    for (const auto& s : steps) {
-        const LRESULT before = SendMessage(lb, LB_GETCURSEL, 0, 0);
-        Keys({s.key});
-        EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), s.selected) << s.key;
-        EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), s.top) << s.key;
-        if (before != s.selected) ++changes;
-    }
-    EXPECT_EQ(Notes(), std::vector<int>(changes, LBN_SELCHANGE));
-    EXPECT_EQ(GetScrollPos(lb, SB_VERT), 0);
-}
-
-TEST_F(ListBoxTest, ALetterJumpsToTheNextItemStartingWithIt) {
-    HWND lb = List(0);
-    Add(lb, {"Alpha", "Beta", "bravo", "Charlie"});
-    SetFocus(lb);
-    for (int expected : {1, 2, 1, 3}) {
-        Keys({expected == 3 ? UINT('C') : UINT('B')});
-        EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), expected);
-    }
-    EXPECT_EQ(SendMessage(lb, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
-}
-
-TEST_F(ListBoxTest, MultipleSelectionKeysMoveTheCaretAndSpaceToggles) {
-    HWND lb = List(LBS_MULTIPLESEL | LBS_NOTIFY);
-    Add(lb, {"a", "b", "c"});
-    SetFocus(lb);
-    Log().clear();
-    Keys({VK_DOWN, VK_DOWN, VK_UP});
-    EXPECT_EQ(SendMessage(lb, LB_GETCARETINDEX, 0, 0), 1);
-    EXPECT_TRUE(Selected(lb).empty());
-    Keys({VK_SPACE});
-    EXPECT_EQ(Selected(lb), (std::set<int>{1}));
-    // Every arrow reports, whether or not the selection changed.
-    EXPECT_EQ(Notes(), std::vector<int>(4, LBN_SELCHANGE));
-}
-
-TEST_F(ListBoxTest, ExtendedSelectionKeysWithShiftAndCtrl) {
-    HWND lb = List(LBS_EXTENDEDSEL, {10, 10, 160, 200});
-    AddNumbered(lb, 8);
-    SetFocus(lb);
-    const struct {
-        std::initializer_list<UINT> keys, held;
-        std::set<int> selected;
-        int caret;
-    } steps[] = {
-        {{VK_DOWN}, {}, {1}, 1},
-        {{VK_DOWN, VK_DOWN}, {VK_SHIFT}, {1, 2, 3}, 3},
-        {{VK_DOWN}, {VK_CONTROL}, {1, 2, 3}, 4},  // the caret alone
-        {{VK_SPACE}, {VK_CONTROL}, {1, 2, 3, 4}, 4},
-        {{VK_UP}, {}, {3}, 3},
-    };
-    for (const auto& s : steps) {
-        Keys(s.keys, s.held);
-        EXPECT_EQ(Selected(lb), s.selected);
-        EXPECT_EQ(SendMessage(lb, LB_GETCARETINDEX, 0, 0), s.caret);
-    }
-}
-
-TEST_F(ListBoxTest, WantKeyboardInputLetsTheOwnerDecide) {
-    HWND lb = List(LBS_WANTKEYBOARDINPUT);
-    Add(lb, {"a", "b", "c", "d", "e"});
-    SendMessage(lb, LB_SETCURSEL, 1, 0);
-    SetFocus(lb);
-    static HWND list;
-    list = lb;
-    CurrentHandler() = [](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        if (message != WM_VKEYTOITEM) return false;
-        EXPECT_EQ(HWND(LOWORD(lParam)), list);
-        EXPECT_EQ(HIWORD(lParam), SendMessage(list, LB_GETCARETINDEX, 0, 0));
-        if (wParam == VK_DOWN) result = -2;       // handled: nothing moves
-        else if (wParam == VK_UP) result = 3;     // act on item 3
-        else return false;                        // DefWindowProc: the default action
-        return true;
-    };
-    const struct {
-        UINT key;
-        int selected;
-    } steps[] = {{VK_DOWN, 1}, {VK_UP, 3}, {VK_END, 4}};
-    for (const auto& s : steps) {
-        Keys({s.key});
-        EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), s.selected) << s.key;
-    }
-}
-
 // ---- scrolling and size
 
 TEST_F(ListBoxTest, TheScrollBarShowsWhenItemsDoNotFitAndScrollsTheList) {
@@ -426,8 +140,64 @@ TEST_F(ListBoxTest, TheScrollBarShowsWhenItemsDoNotFitAndScrollsTheList) {
     EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 6);
     EXPECT_EQ(SendMessage(lb, LB_SETTOPINDEX, 10, 0), LB_ERR);
 
+    // The thumb dragged from the top to the bottom scrolls as it goes.
+    SendMessage(lb, LB_SETTOPINDEX, 0, 0);
+    PumpMessages();
+    const POINT thumb{x, window.top + 1 + 16 + 8};
+    Advance(2000);
+    InjectMouseButton(MouseButton::Left, true, thumb);
+    InjectMouseMove({x, thumb.y + 30});
+    InjectMouseButton(MouseButton::Left, false, {x, thumb.y + 30});
+    PumpMessages();
+    EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 6);
+    EXPECT_EQ(GetScrollPos(lb, SB_VERT), 6);
+    EXPECT_EQ(GetCapture(), HWND());
+
     SendMessage(lb, LB_RESETCONTENT, 0, 0);
     EXPECT_FALSE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(ListBoxTest, AHorizontalExtentWiderThanTheListScrollsItSideways) {
+    HWND lb = List(WS_HSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT);
+    AddNumbered(lb, 3);
+    EXPECT_FALSE(GetWindowLong(lb, GWL_STYLE) & WS_HSCROLL) << "nothing to scroll sideways yet";
+    SendMessage(lb, LB_SETHORIZONTALEXTENT, 400, 0);
+    EXPECT_EQ(SendMessage(lb, LB_GETHORIZONTALEXTENT, 0, 0), 400);
+    ASSERT_TRUE(GetWindowLong(lb, GWL_STYLE) & WS_HSCROLL);
+    RECT client;
+    GetClientRect(lb, &client);
+    int lo, hi;
+    GetScrollRange(lb, SB_HORZ, &lo, &hi);
+    EXPECT_EQ(hi, 400 - client.right);
+    PumpMessages();
+    auto inked = [&] {
+        for (int x = 0; x < client.right; ++x)
+            for (int y = 0; y < ItemHeight(lb); ++y)
+                if (ClientPixel(lb, x, y) == RGB(0, 0, 0)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked());
+
+    // The right arrow scrolls by an average character, SB_RIGHT to the end of the extent.
+    RECT window;
+    GetWindowRect(lb, &window);
+    Click({window.right - 2 - 8, window.bottom - 2 - 8});
+    HDC dc = GetDC(lb);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(lb, dc);
+    EXPECT_EQ(GetScrollPos(lb, SB_HORZ), tm.tmAveCharWidth);
+    SendMessage(lb, WM_HSCROLL, SB_RIGHT, 0);
+    PumpMessages();
+    EXPECT_EQ(GetScrollPos(lb, SB_HORZ), hi);
+    EXPECT_FALSE(inked()) << "the short texts are scrolled out of sight";
+
+    // A narrower extent brings the text back and the bar goes.
+    SendMessage(lb, LB_SETHORIZONTALEXTENT, 100, 0);
+    PumpMessages();
+    EXPECT_FALSE(GetWindowLong(lb, GWL_STYLE) & WS_HSCROLL);
+    EXPECT_TRUE(inked());
 }
 
 TEST_F(ListBoxTest, DisableNoScrollKeepsADisabledBar) {
@@ -509,135 +279,6 @@ TEST_F(ListBoxTest, DirListsMatchingFilesDirectoriesAndDrives) {
     EXPECT_NE(std::find(drives.begin(), drives.end(), "[-c-]"), drives.end());
 }
 
-// ---- owner-drawn items
-
-struct Drawn {
-    UINT item;
-    UINT action;
-    UINT state;
-    DWORD data;
-};
-
-class OwnerDrawTest : public ListBoxTest {
-protected:
-    void SetUp() override {
-        ListBoxTest::SetUp();
-        drawn().clear();
-        deleted().clear();
-        CurrentHandler() = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
-            switch (message) {
-            case WM_MEASUREITEM: {
-                auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-                EXPECT_EQ(mis->CtlType, UINT(ODT_LISTBOX));
-                EXPECT_EQ(mis->CtlID, UINT(kId));
-                measured().push_back(mis->itemID);
-                mis->itemHeight = mis->itemData ? mis->itemData / 10 : 20;
-                result = TRUE;
-                return true;
-            }
-            case WM_DRAWITEM: {
-                auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-                EXPECT_EQ(dis->CtlType, UINT(ODT_LISTBOX));
-                drawn().push_back({dis->itemID, dis->itemAction, dis->itemState, dis->itemData});
-                result = TRUE;
-                return true;
-            }
-            case WM_DELETEITEM:
-                deleted().push_back(reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->itemData);
-                result = TRUE;
-                return true;
-            case WM_COMPAREITEM: {
-                auto* cis = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam);
-                result = cis->itemData1 < cis->itemData2 ? -1 : cis->itemData1 > cis->itemData2 ? 1 : 0;
-                return true;
-            }
-            default: return false;
-            }
-        };
-    }
-    static std::vector<Drawn>& drawn() {
-        static std::vector<Drawn> d;
-        return d;
-    }
-    static std::vector<DWORD>& deleted() {
-        static std::vector<DWORD> d;
-        return d;
-    }
-    static std::vector<UINT>& measured() {
-        static std::vector<UINT> m;
-        return m;
-    }
-};
-
-TEST_F(OwnerDrawTest, FixedItemsAreMeasuredOnceAndDrawnWithTheirStates) {
-    measured().clear();
-    HWND lb = List(LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT);
-    EXPECT_EQ(measured(), (std::vector<UINT>{0}));
-    EXPECT_EQ(ItemHeight(lb), 20);
-    for (DWORD data : {100u, 200u, 300u}) SendMessage(lb, LB_ADDSTRING, 0, static_cast<LPARAM>(data));
-    EXPECT_EQ(measured().size(), 1u);
-    drawn().clear();
-    PumpMessages();
-    ASSERT_EQ(drawn().size(), 3u);
-    for (UINT i = 0; i < 3; ++i) {
-        EXPECT_EQ(drawn()[i].item, i);
-        EXPECT_EQ(drawn()[i].action, UINT(ODA_DRAWENTIRE));
-        EXPECT_EQ(drawn()[i].data, 100 * (i + 1));
-    }
-
-    drawn().clear();
-    SetFocus(lb);
-    Click(At(lb, 1));
-    const std::vector<std::pair<UINT, UINT>> expected = {
-        {0, ODA_FOCUS},   // the focus comes
-        {0, ODA_FOCUS},   // and leaves item 0 for item 1,
-        {1, ODA_SELECT},  // which is selected,
-        {1, ODA_FOCUS},   // then takes the focus
-    };
-    ASSERT_EQ(drawn().size(), expected.size());
-    for (size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_EQ(drawn()[k].item, expected[k].first) << k;
-        EXPECT_EQ(drawn()[k].action, expected[k].second) << k;
-    }
-    EXPECT_EQ(drawn()[0].state, UINT(ODS_FOCUS));
-    EXPECT_EQ(drawn()[1].state, 0u);
-    EXPECT_EQ(drawn()[2].state, UINT(ODS_SELECTED | ODS_FOCUS));
-    EXPECT_EQ(drawn()[3].data, 200u);
-
-    // The item is its data: LB_GETTEXT gives its four bytes, LB_FINDSTRING compares them.
-    DWORD data = 0;
-    EXPECT_EQ(SendMessage(lb, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(&data)), 4);
-    EXPECT_EQ(data, 300u);
-    EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), 200), 1);
-
-    EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 0, 0), 2);
-    EXPECT_EQ(deleted(), (std::vector<DWORD>{100}));
-    DestroyWindow(lb);
-    EXPECT_EQ(deleted(), (std::vector<DWORD>{100, 200, 300}));
-}
-
-TEST_F(OwnerDrawTest, VariableItemsAreMeasuredEachAsTheyCome) {
-    HWND lb = List(LBS_OWNERDRAWVARIABLE);
-    measured().clear();
-    for (DWORD data : {100u, 250u, 120u}) SendMessage(lb, LB_ADDSTRING, 0, static_cast<LPARAM>(data));
-    EXPECT_EQ(measured(), (std::vector<UINT>{0, 1, 2}));
-    RECT r;
-    SendMessage(lb, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
-    EXPECT_EQ(r.top, 10 + 25);
-    EXPECT_EQ(r.bottom, 10 + 25 + 12);
-    EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 1, 0), 25);
-}
-
-TEST_F(OwnerDrawTest, SortedItemsWithoutStringsAreOrderedByTheOwner) {
-    HWND lb = List(LBS_OWNERDRAWFIXED | LBS_SORT);
-    std::vector<LRESULT> indices;
-    for (DWORD data : {30u, 10u, 20u, 40u}) indices.push_back(SendMessage(lb, LB_ADDSTRING, 0, static_cast<LPARAM>(data)));
-    EXPECT_EQ(indices, (std::vector<LRESULT>{0, 0, 1, 3}));
-    std::vector<LRESULT> order;
-    for (int i = 0; i < 4; ++i) order.push_back(SendMessage(lb, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-    EXPECT_EQ(order, (std::vector<LRESULT>{10, 20, 30, 40}));
-}
-
 // ---- what is painted
 
 TEST_F(ListBoxTest, PaintShowsTheSunkenBorderTheSelectionAndTheOwnersBrush) {
@@ -698,22 +339,43 @@ TEST_F(ListBoxTest, TabStopsPlaceTheTextAfterATab) {
     EXPECT_TRUE(inked(stop, stop + tm.tmMaxCharWidth));
 }
 
-// ---- procedures that do anything
+// A dialog-grey parent with a focused list that scrolls, an extended-selection list with
+// a range, and a disabled one; the picture is for looking at.
+TEST_F(ListBoxTest, LooksLikeAThreeDimensionalDialogList) {
+    HWND parent = Parent();
+    SetClassWord(parent, GCW_HBRBACKGROUND, static_cast<WORD>(HBRUSH(COLOR_BTNFACE + 1)));
+    InvalidateRect(parent, nullptr, TRUE);
+    HWND scrolling = List(WS_BORDER | WS_VSCROLL | LBS_NOTIFY, {10, 10, 130, 110});
+    AddNumbered(scrolling, 12);
+    HWND extended = List(WS_BORDER | WS_VSCROLL | LBS_EXTENDEDSEL, {140, 10, 260, 110});
+    AddNumbered(extended, 5);
+    SendMessage(extended, LB_SELITEMRANGE, TRUE, MAKELONG(1, 3));
+    HWND disabled = List(WS_BORDER | WS_VSCROLL | LBS_DISABLENOSCROLL | WS_DISABLED, {270, 10, 390, 110});
+    AddNumbered(disabled, 2);
+    SendMessage(scrolling, LB_SETTOPINDEX, 3, 0);
+    SendMessage(scrolling, LB_SETCURSEL, 4, 0);
+    SetFocus(scrolling);
+    PumpMessages();
+    EXPECT_TRUE(ZqSaveWindowAsPng(parent, (testing::TempDir() + "listboxes.png").c_str()));
 
-TEST_F(ListBoxTest, AnOwnerMayDestroyTheListBoxWhenItHearsOfAChange) {
-    HWND lb = List(LBS_NOTIFY);
-    Add(lb, {"a", "b"});
-    static HWND list;
-    list = lb;
-    CurrentHandler() = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
-        if (message != WM_COMMAND || HIWORD(lParam) != LBN_SELCHANGE) return false;
-        DestroyWindow(list);
-        result = 0;
-        return true;
-    };
-    Click(At(lb, 1));
-    EXPECT_FALSE(IsWindow(lb));
-    EXPECT_EQ(GetCapture(), HWND());
+    // The bar sits inside the sunken border, its arrow boxes square and outlined.
+    RECT window;
+    GetWindowRect(scrolling, &window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    const int barLeft = width - 2 - GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(WindowPixel(scrolling, barLeft, height / 2), RGB(0, 0, 0));
+    EXPECT_EQ(WindowPixel(scrolling, barLeft + 1, 4), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(WindowPixel(scrolling, width - 3, height / 2), RGB(0, 0, 0));  // its own outline
+    EXPECT_EQ(WindowPixel(scrolling, barLeft + 8, height - 3), RGB(0, 0, 0));
+    // The focused, selected item carries the dotted focus rectangle on the highlight.
+    const int h = ItemHeight(scrolling);
+    EXPECT_EQ(ClientPixel(scrolling, 90, h + h / 2), GetSysColor(COLOR_HIGHLIGHT));
+    // A disabled list greys its text.
+    bool grey = false;
+    for (int x = 0; x < 60 && !grey; ++x)
+        for (int y = 0; y < h && !grey; ++y) grey = ClientPixel(disabled, x, y) == GetSysColor(COLOR_GRAYTEXT);
+    EXPECT_TRUE(grey);
+    SetClassWord(parent, GCW_HBRBACKGROUND, static_cast<WORD>(HBRUSH(COLOR_WINDOW + 1)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,35 @@ enum : UINT {
 enum { kFileItem, kOptionsItem, kPlayItem, kHelpItem };
 enum { kNewPos, kOpenPos, kFileSeparatorPos, kRecentPos, kExitPos };
 enum { kLoopPos, kRecordPos, kOptionsSeparatorPos, kSpeedPos };
+
+// A menu item's text as GetMenuString gives it into a buffer of `size`.
+inline std::string StringOf(HMENU m, UINT item, UINT flags, int size = 64) {
+    std::string buffer(static_cast<size_t>(size), '\x7F');
+    const int n = GetMenuString(m, item, buffer.data(), size, flags);
+    return buffer.substr(0, static_cast<size_t>(n));
+}
+
+// Items of a menu: flags without a popup's count, text, command.
+struct Expected {
+    UINT flags;
+    const char* text;
+    UINT id;
+};
+
+inline void ExpectItems(HMENU m, std::initializer_list<Expected> items) {
+    ASSERT_EQ(GetMenuItemCount(m), static_cast<int>(items.size()));
+    int i = 0;
+    for (const Expected& e : items) {
+        SCOPED_TRACE(e.text);
+        const UINT state = GetMenuState(m, i, MF_BYPOSITION);
+        EXPECT_EQ((e.flags & MF_POPUP) ? state & 0xFF : state, e.flags);
+        EXPECT_EQ(StringOf(m, i, MF_BYPOSITION), e.text);
+        if (!(e.flags & MF_POPUP)) {
+            EXPECT_EQ(GetMenuItemID(m, i), e.id);
+        }
+        ++i;
+    }
+}
 
 // The popup-menu windows on the screen, the deepest (topmost) first.
 inline std::vector<HWND> PopupWindows() {

@@ -1,7 +1,5 @@
-// Menus as objects: building and editing them, the states and texts the API returns,
-// loading them from resources (the program's own and another module's), a window's menu
-// bar (its frame, its layout and hit testing, its drawing), the system menu, and what
-// becomes of menus when they or their windows are destroyed.
+// Menus as objects: building and editing them, the states and texts the API returns, and
+// loading them from resources (the program's own, another module's, a program's file).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,16 +8,9 @@
 #include "kernel/handles.h"
 #include "kernel/resformat_blob.h"
 #include "menu_fixture.h"
-#include "user/metrics.h"
 
 namespace zq::user::test {
 namespace {
-
-std::string StringOf(HMENU m, UINT item, UINT flags, int size = 64) {
-    std::string buffer(static_cast<size_t>(size), '\x7F');
-    const int n = GetMenuString(m, item, buffer.data(), size, flags);
-    return buffer.substr(0, static_cast<size_t>(n));
-}
 
 // A bar with a popup (two commands and a separator) and a command.
 struct Built {
@@ -166,28 +157,6 @@ TEST(MenuItems, DestroyTakesTheSubmenusAndLeavesOnlyFailures) {
 
 // ---- from resources
 
-// Items of a loaded menu: flags without the popup's count, text, command.
-struct Expected {
-    UINT flags;
-    const char* text;
-    UINT id;
-};
-
-void ExpectItems(HMENU m, std::initializer_list<Expected> items) {
-    ASSERT_EQ(GetMenuItemCount(m), static_cast<int>(items.size()));
-    int i = 0;
-    for (const Expected& e : items) {
-        SCOPED_TRACE(e.text);
-        const UINT state = GetMenuState(m, i, MF_BYPOSITION);
-        EXPECT_EQ((e.flags & MF_POPUP) ? state & 0xFF : state, e.flags);
-        EXPECT_EQ(StringOf(m, i, MF_BYPOSITION), e.text);
-        if (!(e.flags & MF_POPUP)) {
-            EXPECT_EQ(GetMenuItemID(m, i), e.id);
-        }
-        ++i;
-    }
-}
-
 TEST(LoadMenu, BuildsTheProgramsMenuResource) {
     HMENU m = LoadMenu(kernel::ProgramInstance(), "mainmenu");  // names go without regard to case
     ASSERT_TRUE(m);
@@ -239,213 +208,20 @@ TEST(LoadMenu, ReadsAnotherModulesMenuAndTemplatesInMemory) {
     EXPECT_FALSE(LoadMenuIndirect(nullptr));
 }
 
-// ---- a window's menu bar
-
-class MenuBar : public MenuTest {};
-
-TEST_F(MenuBar, SetMenuGivesTheFrameABarAndTakesItAway) {
-    HWND plain = windows->Top(50, 50, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    RECT before, with, after;
-    GetClientRect(plain, &before);
-    HMENU m = CreateMenu();
-    AppendMenu(m, MF_STRING, 1, "&Go");
-    EXPECT_TRUE(SetMenu(plain, m));
-    EXPECT_EQ(GetMenu(plain), m);
-    GetClientRect(plain, &with);
-    EXPECT_EQ(with.bottom, before.bottom - GetSystemMetrics(SM_CYMENU));
-    EXPECT_TRUE(SetMenu(plain, HMENU()));
-    GetClientRect(plain, &after);
-    EXPECT_EQ(after.bottom, before.bottom);
-    EXPECT_TRUE(IsMenu(m));  // a menu taken off its window is not destroyed
-
-    HWND child = windows->Child(plain, 0, 0, 50, 50);
-    EXPECT_FALSE(SetMenu(child, m));
-    EXPECT_FALSE(GetMenu(child));
-    EXPECT_FALSE(SetMenu(plain, HMENU(0xFFEE)));
-    EXPECT_FALSE(SetMenu(HWND(), m));
+TEST(LoadMenu, ReadsAProgramsFileOpenedByLoadLibrary) {
+    // This test program's executable, opened as another program's file would be: its
+    // resources come from the file, not from the running program.
+    char path[260];
+    ASSERT_GT(GetModuleFileName(nullptr, path, sizeof path), 0);
+    HINSTANCE file = LoadLibrary(path);
+    ASSERT_GE(static_cast<WORD>(file), 32);
+    EXPECT_NE(file, kernel::ProgramInstance());
+    HMENU m = LoadMenu(file, "MainMenu");
+    FreeLibrary(file);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(GetMenuItemCount(m), 4);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(GetSubMenu(m, kFileItem), kRecentPos), 1), 112u);
     DestroyMenu(m);
-}
-
-TEST_F(MenuBar, AClassMenuIsLoadedForAWindowMadeWithout) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = kernel::ProgramInstance();
-    wc.lpszMenuName = "MainMenu";
-    wc.lpszClassName = "ZQ:MenuClass";
-    RegisterClass(&wc);
-    HWND own = CreateWindow("ZQ:MenuClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, HWND(), HMENU(),
-                            kernel::ProgramInstance(), nullptr);
-    HMENU given = CreateMenu();
-    HWND other = CreateWindow("ZQ:MenuClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, HWND(), given,
-                              kernel::ProgramInstance(), nullptr);
-    EXPECT_EQ(GetMenuItemCount(GetMenu(own)), 4);
-    EXPECT_EQ(GetMenu(other), given);
-    const HMENU loaded = GetMenu(own);
-    DestroyWindow(own);
-    DestroyWindow(other);
-    EXPECT_FALSE(IsMenu(loaded));
-    EXPECT_FALSE(IsMenu(given));
-    UnregisterClass("ZQ:MenuClass", kernel::ProgramInstance());
-}
-
-TEST_F(MenuBar, AWindowsMenusGoWithIt) {
-    HMENU system = GetSystemMenu(hwnd, FALSE);
-    HMENU file = GetSubMenu(menu, kFileItem);
-    DestroyWindow(hwnd);
-    EXPECT_FALSE(IsMenu(menu));
-    EXPECT_FALSE(IsMenu(file));
-    EXPECT_FALSE(IsMenu(system));
-}
-
-TEST_F(MenuBar, AreaIsTheFramesBarRowsAndHitTestingAgrees) {
-    Window* w = FindWin(hwnd);
-    const RECT area = MenuBarArea(w);
-    const SIZE frame = metrics::FrameSize(w->style, w->exStyle);
-    EXPECT_EQ(area.left, frame.cx);
-    EXPECT_EQ(area.right, w->width() - frame.cx);
-    EXPECT_EQ(area.top, frame.cy + metrics::kCyCaption - 1);
-    EXPECT_EQ(area.bottom - area.top, GetSystemMetrics(SM_CYMENU) - 1);  // its lower line aside
-    RECT client;
-    GetClientRect(hwnd, &client);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    const RECT onScreen = WindowRectOnScreen(w);
-    EXPECT_EQ(onScreen.top + area.bottom + 1, origin.y);  // the client area starts below the line
-    for (int y = 0; y < w->height(); ++y) {
-        const POINT p{onScreen.left + 50, onScreen.top + y};
-        const bool inBar = y >= area.top && y <= area.bottom;  // the line is the bar's too
-        EXPECT_EQ(DefaultHitTest(w, p) == HTMENU, inBar) << y;
-    }
-}
-
-TEST_F(MenuBar, ItemsAreTheirTextWideWithEightPixelsEachSideTheHelpItemAtTheRight) {
-    Window* w = FindWin(hwnd);
-    LayoutMenuBar(w);
-    const RECT area = MenuBarArea(w);
-    const Menu* bar = FindMenu(menu);
-    HDC dc = CreateCompatibleDC(HDC());
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    int x = area.left;
-    for (int i : {kFileItem, kOptionsItem, kPlayItem}) {
-        const RECT& r = bar->items[static_cast<size_t>(i)].rect;
-        std::string label = bar->items[static_cast<size_t>(i)].text;
-        label.erase(label.find('&'), 1);
-        const int text = LOWORD(GetTextExtent(dc, label.c_str(), static_cast<int>(label.size())));
-        EXPECT_EQ(r.left, x) << label;
-        EXPECT_EQ(r.right - r.left, text + 16) << label;
-        EXPECT_EQ(r.top, area.top);
-        EXPECT_EQ(r.bottom, area.bottom);
-        x = r.right;
-    }
-    DeleteDC(dc);
-    EXPECT_EQ(bar->items[kHelpItem].rect.right, area.right);
-
-    const RECT onScreen = WindowRectOnScreen(w);
-    const struct {
-        int x, y;
-        int item;
-    } points[] = {
-        {bar->items[kFileItem].rect.left, area.top, kFileItem},
-        {bar->items[kOptionsItem].rect.left - 1, area.bottom - 1, kFileItem},
-        {bar->items[kOptionsItem].rect.left, area.top + 5, kOptionsItem},
-        {bar->items[kPlayItem].rect.right + 5, area.top + 5, -1},  // between Play! and Help
-        {bar->items[kHelpItem].rect.right - 1, area.top + 5, kHelpItem},
-        {bar->items[kFileItem].rect.left + 5, area.top - 1, -1},     // the caption
-        {bar->items[kFileItem].rect.left + 5, area.bottom, -1},      // the bar's line
-    };
-    for (const auto& p : points)
-        EXPECT_EQ(MenuBarItemAt(w, {onScreen.left + p.x, onScreen.top + p.y}), p.item) << p.x << "," << p.y;
-}
-
-TEST_F(MenuBar, DrawsHighlightGreyAndMenuColours) {
-    Window* w = FindWin(hwnd);
-    auto pixels = [&](int item, int colour) {
-        LayoutMenuBar(w);
-        const RECT r = FindMenu(menu)->items[static_cast<size_t>(item)].rect;
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += WindowPixel(hwnd, x, y) == GetSysColor(colour);
-        return n;
-    };
-    EXPECT_GT(pixels(kPlayItem, COLOR_MENUTEXT), 20);
-    EXPECT_EQ(pixels(kPlayItem, COLOR_HIGHLIGHT), 0);
-
-    EXPECT_TRUE(HiliteMenuItem(hwnd, menu, kPlayItem, MF_BYPOSITION | MF_HILITE));
-    EXPECT_GT(pixels(kPlayItem, COLOR_HIGHLIGHT), 100);
-    EXPECT_GT(pixels(kPlayItem, COLOR_HIGHLIGHTTEXT), 20);
-    EXPECT_TRUE(HiliteMenuItem(hwnd, menu, kPlay, MF_BYCOMMAND | MF_UNHILITE));
-    EXPECT_EQ(pixels(kPlayItem, COLOR_HIGHLIGHT), 0);
-    EXPECT_FALSE(HiliteMenuItem(hwnd, menu, 99, MF_BYPOSITION | MF_HILITE));
-
-    EnableMenuItem(menu, kPlayItem, MF_BYPOSITION | MF_GRAYED);
-    DrawMenuBar(hwnd);
-    EXPECT_GT(pixels(kPlayItem, COLOR_GRAYTEXT), 20);
-    EXPECT_EQ(pixels(kPlayItem, COLOR_MENUTEXT), 0);
-
-    // An edit shows once the program asks for the bar to be drawn.
-    ModifyMenu(menu, kPlayItem, MF_BYPOSITION | MF_STRING, kPlay, "&Stop");
-    DrawMenuBar(hwnd);
-    char text[16];
-    GetMenuString(menu, kPlay, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(text, "&Stop");
-    EXPECT_GT(pixels(kPlayItem, COLOR_MENUTEXT), 20);
-}
-
-// ---- the system menu
-
-TEST_F(MenuBar, SystemMenuIsTheStandardOneWithStatesForTheWindow) {
-    HMENU system = GetSystemMenu(hwnd, FALSE);
-    ASSERT_TRUE(system);
-    EXPECT_EQ(GetSystemMenu(hwnd, FALSE), system);  // the window's own copy, kept
-    ExpectItems(system, {{MF_GRAYED, "&Restore", SC_RESTORE},
-                         {0, "&Move", SC_MOVE},
-                         {0, "&Size", SC_SIZE},
-                         {0, "Mi&nimize", SC_MINIMIZE},
-                         {0, "Ma&ximize", SC_MAXIMIZE},
-                         {MF_SEPARATOR, "", 0},
-                         {0, "&Close\tAlt+F4", SC_CLOSE}});
-
-    WNDCLASS wc{};
-    wc.style = CS_NOCLOSE;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "ZQ:NoClose";
-    RegisterClass(&wc);
-    const struct {
-        const char* name;
-        DWORD style;
-        int show;
-        const char* className;
-        std::vector<UINT> greyed;
-    } cases[] = {
-        {"normal", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, RecordingClass(), {SC_RESTORE}},
-        {"maximized", WS_OVERLAPPEDWINDOW, SW_SHOWMAXIMIZED, RecordingClass(), {SC_MOVE, SC_SIZE, SC_MAXIMIZE}},
-        {"minimized", WS_OVERLAPPEDWINDOW, SW_SHOWMINIMIZED, RecordingClass(), {SC_SIZE, SC_MINIMIZE}},
-        {"fixed frame, no boxes", WS_POPUP | WS_CAPTION | WS_SYSMENU, SW_SHOWNORMAL, RecordingClass(),
-         {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}},
-        {"class without close", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, "ZQ:NoClose", {SC_RESTORE, SC_CLOSE}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        HWND h = windows->Top(10, 10, 300, 200, c.style, c.className);
-        ShowWindow(h, c.show);
-        HMENU m = GetSystemMenu(h, FALSE);
-        for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
-            const bool greyed = std::find(c.greyed.begin(), c.greyed.end(), command) != c.greyed.end();
-            EXPECT_EQ((GetMenuState(m, command, MF_BYCOMMAND) & MF_GRAYED) != 0, greyed) << std::hex << command;
-        }
-        DestroyWindow(h);
-    }
-    UnregisterClass("ZQ:NoClose", HINSTANCE());
-}
-
-TEST_F(MenuBar, RevertingTheSystemMenuGivesBackTheStandardOne) {
-    HMENU system = GetSystemMenu(hwnd, FALSE);
-    AppendMenu(system, MF_STRING, 0x100, "&Always on Top");
-    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(hwnd, FALSE)), 8);
-    EXPECT_FALSE(GetSystemMenu(hwnd, TRUE));
-    EXPECT_FALSE(IsMenu(system));
-    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(hwnd, FALSE)), 7);
-    EXPECT_FALSE(GetSystemMenu(HWND(), FALSE));
 }
 
 }  // namespace

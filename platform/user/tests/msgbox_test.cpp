@@ -224,14 +224,14 @@ void DriveBox(HWND, UINT, UINT, DWORD) {
     if (HWND box = GetActiveWindow()) g_driving->Step(box);
 }
 
-TEST_F(MessageBoxes, ATaskModalBoxWithoutOwnerDisablesTheProgramsWindows) {
+TEST_F(MessageBoxes, ATaskOrSystemModalBoxWithoutOwnerDisablesTheProgramsWindows) {
     const HWND one = Owner({100, 80, 300, 200});
     const HWND two = Owner({400, 80, 600, 200});
     struct Case {
         UINT mode;
         bool disables;
     };
-    for (const Case c : {Case{MB_TASKMODAL, true}, Case{MB_APPLMODAL, false}, Case{MB_SYSTEMMODAL, false}}) {
+    for (const Case c : {Case{MB_TASKMODAL, true}, Case{MB_APPLMODAL, false}, Case{MB_SYSTEMMODAL, true}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         Idle([&](HWND box) {
             EXPECT_EQ(IsWindowEnabled(one), !c.disables);
@@ -280,7 +280,7 @@ TEST_F(MessageBoxes, PicturesOfEachKind) {
             RECT client;
             GetClientRect(box, &client);
             EXPECT_EQ(ClientPixel(box, 1, client.bottom - 2), GetSysColor(COLOR_BTNFACE));
-            Type({VK_ESCAPE, VK_RETURN});
+            Type({VK_RETURN});
         });
         MessageBox(owner, c.text, "Alarm Clock", c.type);
         EXPECT_TRUE(idleSteps_.empty());

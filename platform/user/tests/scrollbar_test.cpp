@@ -336,7 +336,12 @@ TEST_F(ScrollBarTest, AFocusedControlScrollsByKeysAndEndsWhenTheKeyComesUp) {
     HWND parent = Parent();
     HWND control = Control(parent);
     EXPECT_EQ(SendMessage(control, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+    // The focus shows as the thumb's inside inverted (the thumb is at 16 .. 33).
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(ClientPixel(control, 8, 24), face);
     SetFocus(control);
+    EXPECT_EQ(ClientPixel(control, 8, 24), face ^ 0xFFFFFF);
+    EXPECT_EQ(ClientPixel(control, 1, 24), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the bevel stays";
     const struct {
         UINT key;
         int code;
@@ -348,6 +353,8 @@ TEST_F(ScrollBarTest, AFocusedControlScrollsByKeysAndEndsWhenTheKeyComesUp) {
         PumpMessages();
         EXPECT_EQ(Codes(), (std::vector<int>{c.code, SB_ENDSCROLL})) << c.key;
     }
+    SetFocus(parent);
+    EXPECT_EQ(ClientPixel(control, 8, 24), face);
 }
 
 TEST_F(ScrollBarTest, TheThumbIsDrawnWhereThePositionIsAndTheTrackInTheParentsBrush) {

@@ -174,8 +174,17 @@ TEST_F(Statics, AnIconStaticShowsTheNamedIconAtIconSize) {
         EXPECT_EQ(SendMessage(other, STM_GETICON, 0, 0) != 0, n.found);
         GetClientRect(other, &r);
         EXPECT_EQ(r.right, n.found ? 32 : 50);
+        // Given an icon later, it takes the icon's size then.
+        SendMessage(other, STM_SETICON, static_cast<WPARAM>(hand), 0);
+        GetClientRect(other, &r);
+        EXPECT_EQ(r.right, 32);
+        EXPECT_EQ(r.bottom, 32);
         DestroyWindow(other);
     }
+    // A text static has no icon to set.
+    const HWND text = Static(SS_LEFT, "Text");
+    EXPECT_EQ(SendMessage(text, STM_SETICON, static_cast<WPARAM>(hand), 0), 0);
+    EXPECT_EQ(SendMessage(text, STM_GETICON, 0, 0), 0);
 }
 
 TEST_F(Statics, ClicksGoThroughToTheParent) {

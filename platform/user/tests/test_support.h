@@ -196,4 +196,10 @@ inline bool PaintWithColours(HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& r
     return true;
 }
 
+// The screen under the given windows as one PNG picture, bottom window first (a popup,
+// such as a dropped list, over the window below it).
+inline bool SaveScreenPng(const std::vector<HWND>& bottomFirst, const std::string& path) {
+    return ZqSaveWindowsAsPng(bottomFirst.data(), static_cast<int>(bottomFirst.size()), path.c_str()) != FALSE;
+}
+
 }  // namespace zq::user::test
