@@ -22,6 +22,7 @@ enum class HandleKind : uint8_t {
     Drop,
     Task,
     Other,
+    MmioFile,      // HMMIO: a file open through mmio
     Last
 };
 
