@@ -8,3 +8,4 @@
 #include "win/controls.h"
 #include "win/menus.h"
 #include "win/dialogs.h"
+#include "win/msgparams.h"

@@ -23,6 +23,8 @@ enum class HandleKind : uint8_t {
     Task,
     Other,
     MmioFile,      // HMMIO: a file open through mmio
+    ForeignWindow,  // a window of another process of the suite (the transport's proxy)
+    ForeignMenu,    // a menu of another process of the suite (the transport's proxy)
     Last
 };
 

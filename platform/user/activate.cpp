@@ -1,6 +1,8 @@
 // The active window: the messages of a change of activation, the activated window coming
 // to the top, and the owner's memory of its last active popup.
+#include "user/backend.h"
 #include "user/input_internal.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 
 namespace zq::user {
@@ -27,6 +29,7 @@ void ActivateWindow(Window* w, int how) {
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (FindWin(hwnd) != w) return;
         for (Window* owner = w->owner; owner; owner = owner->owner) owner->lastActivePopup = w;
+        Backend().WindowActivated(w);
     }
     // WM_ACTIVATE: the state in wParam, the other window and the receiver's minimized
     // state in lParam. Each procedure may activate another window meanwhile; what it did
@@ -55,6 +58,7 @@ using namespace zq::user;
 
 HWND SetActiveWindow(HWND hwnd) {
     Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd)) return HWND(CallForeign(ForeignOp::SetActiveWindow, static_cast<uint16_t>(hwnd)));
     if (!w || w == Desktop()) return HWND();
     const HWND previous = GetActiveWindow();
     ActivateWindow(w, WA_ACTIVE);

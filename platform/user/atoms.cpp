@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "kernel/ansi_case.h"
+#include "user/foreign.h"
 #include "windows.h"
 
 namespace zq::user {
@@ -14,11 +15,13 @@ constexpr UINT kLastRegistered = 0xFFFF;
 constexpr size_t kLongestName = 255;  // the longest name an atom holds
 
 // The one place a name becomes a number. Between processes the numbers must agree, so
-// the cross-process transport replaces this table with one the display server keeps.
+// the cross-process transport replaces this table with one the display server keeps
+// (g_registeredMessageNumber).
 UINT MessageNumberFor(std::string_view name) {
     static std::unordered_map<std::string, UINT> numbers;
     std::string key(name);
     for (char& c : key) c = static_cast<char>(kernel::AnsiToLowerChar(static_cast<unsigned char>(c)));
+    if (g_registeredMessageNumber) return g_registeredMessageNumber(key);
     if (auto it = numbers.find(key); it != numbers.end()) return it->second;
     UINT next = kFirstRegistered + static_cast<UINT>(numbers.size());
     if (next > kLastRegistered) return 0;

@@ -19,6 +19,9 @@ public:
     virtual void WindowPlaced(Window*) {}  // position, size or z-order changed
     virtual void WindowShown(Window*, bool /*shown*/) {}
     virtual void TextChanged(Window*) {}
+    // The window system made a top-level window the active one (the display then gives it
+    // the keyboard, unless that is where the activation came from).
+    virtual void WindowActivated(Window*) {}
     // Pixels of a top-level window's surface changed (surface coordinates).
     virtual void SurfaceDrawn(Window* /*topLevel*/, const RECT&) {}
     // Called before the queue waits: push what changed to the display.

@@ -15,6 +15,7 @@
 #include "kernel/handles.h"
 #include "kernel/module.h"
 #include "user/builtin_classes.h"
+#include "user/foreign.h"
 #include "user/window_impl.h"
 #include "zq/bounded.h"
 
@@ -196,6 +197,12 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, LPWNDCLASS out) {
 
 int GetClassName(HWND hwnd, LPSTR name, int size) {
     Window* w = FindWin(hwnd);
+    if (!w && name && size > 0 && IsForeignWindow(hwnd)) {
+        ForeignCall call{ForeignOp::GetClassName, static_cast<uint16_t>(hwnd)};
+        call.textOut = name;
+        call.textOutSize = size;
+        return static_cast<int>(g_foreignCall(call));
+    }
     if (!w || !name || size <= 0) return 0;
     // The desktop has no registered class; Windows names its class by this atom.
     std::string_view text = w->windowClass ? std::string_view(w->windowClass->name) : "#32769";

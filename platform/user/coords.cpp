@@ -1,5 +1,6 @@
 // Window and client rectangles, conversions between coordinate spaces, and finding the
 // window under a point.
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/metrics.h"
 
@@ -56,11 +57,21 @@ using namespace zq::user;
 void GetWindowRect(HWND hwnd, LPRECT rect) {
     const Window* w = FindWin(hwnd);
     if (w && rect) *rect = WindowRectOnScreen(w);
+    if (!w && rect && IsForeignWindow(hwnd)) {
+        ForeignCall call{ForeignOp::GetWindowRect, static_cast<uint16_t>(hwnd)};
+        call.rectOut = rect;
+        g_foreignCall(call);
+    }
 }
 
 void GetClientRect(HWND hwnd, LPRECT rect) {
     const Window* w = FindWin(hwnd);
     if (w && rect) *rect = {0, 0, w->clientWidth(), w->clientHeight()};
+    if (!w && rect && IsForeignWindow(hwnd)) {
+        ForeignCall call{ForeignOp::GetClientRect, static_cast<uint16_t>(hwnd)};
+        call.rectOut = rect;
+        g_foreignCall(call);
+    }
 }
 
 void ClientToScreen(HWND hwnd, LPPOINT point) {

@@ -9,6 +9,7 @@
 
 #include "kernel/handles.h"
 #include "user/backend.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/metrics.h"
 #include "user/window_impl.h"
@@ -70,8 +71,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     Window* desktop = Desktop();
     Window* parentWindow = desktop;
     Window* owner = nullptr;
+    // A child of another process's window is a top-level window here, docked there once
+    // it has its display window.
+    const bool foreignParent = (style & WS_CHILD) && !FindWin(parent) && IsForeignWindow(parent) && g_setForeignParent;
     if (style & WS_CHILD) {
-        parentWindow = FindWin(parent);
+        parentWindow = foreignParent ? desktop : FindWin(parent);
         if (!parentWindow || parentWindow->destroying) return HWND();
     } else if (parent) {
         // The owner of a top-level window is always a top-level window.
@@ -137,6 +141,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (topLevel) {
         EnsureSurface(w);
         Backend().WindowCreated(w);
+    }
+    if (foreignParent && (!g_setForeignParent(w, parent) || !alive())) {
+        // As when WM_CREATE refuses: the display already knows the window.
+        if (alive()) DestroyWindow(hwnd);
+        return HWND();
     }
 
     // -1 refuses; only the value's 32 bits count.

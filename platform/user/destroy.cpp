@@ -17,6 +17,7 @@
 
 #include "kernel/handles.h"
 #include "user/backend.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/queue.h"
 #include "user/window_impl.h"
@@ -80,6 +81,9 @@ void Release(Window* w, bool announced) {
     DestroyWindowMenus(w);
     Window* desktop = Desktop();
     ForgetReferences(desktop, w);
+    // Other processes that know the window hear that it is gone; windows of theirs docked
+    // into it go first, while its display window still holds theirs.
+    if (g_windowFreed) g_windowFreed(w);
     if (announced && (w->parent == desktop || w->native)) Backend().WindowDestroyed(w);
     UnlinkWindow(w);
     w->surface.reset();

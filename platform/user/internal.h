@@ -137,10 +137,11 @@ void DestroyWindowMenus(Window* w);
 
 // ---- transport (send.cpp): the seam for windows that belong to another process
 // Set by the cross-process transport; null while every window is this process's own. Each
-// hook gives no value for a window of this process (the message is then delivered here);
-// otherwise it has carried the message to the window's process and gives the result:
-// SendMessage's answer, PostMessage's success.
-extern std::optional<LRESULT> (*g_sendToForeign)(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+// hook gives no value for a handle that is no proxy of another process's window (the
+// message then goes nowhere, or is delivered here); otherwise it has carried the message
+// to the window's process and gives the result: SendMessage's answer, PostMessage's
+// success. The other calls on proxies go through user/foreign.h.
+extern std::optional<LRESULT> (*g_sendToForeign)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Called on whatever thread posts, so it must not walk the window tree. A post to
 // HWND_BROADCAST offers it each top-level window of this process's list in turn.
 extern std::optional<BOOL> (*g_postToForeign)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "kernel/ansi_case.h"
 #include "kernel/handles.h"
 #include "kernel/resformat.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/menu_internal.h"
 #include "zq/bounded.h"
@@ -15,6 +16,24 @@ namespace {
 
 // Menus nest at most this deep for lookups, as templates do; deeper trees are refused.
 constexpr int kMaxDepth = 16;
+
+// A menu of another process (a proxy): its owner makes the call. `item` is a string
+// item's text, `out` GetMenuString's buffer.
+LONG OnForeignMenu(ForeignOp op, HMENU menu, std::initializer_list<LONG> args, LPCSTR item = nullptr,
+                   LPSTR out = nullptr, int outSize = 0) {
+    ForeignCall call{op, static_cast<uint16_t>(menu)};
+    size_t i = 0;
+    for (LONG a : args) call.args[i++] = a;
+    call.textIn = item;
+    call.textOut = out;
+    call.textOutSize = outSize;
+    return g_foreignCall(call);
+}
+
+// The text of a string item as the edit functions are given it; null for other items.
+LPCSTR ItemText(UINT flags, LPCSTR item) {
+    return (flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)) || IS_INTRESOURCE(item) ? nullptr : item;
+}
 
 Menu* NewMenu(bool popup) {
     auto* m = new Menu;
@@ -83,6 +102,7 @@ bool MakeItem(const Menu* parent, UINT flags, UINT id, LPCSTR value, MenuItem& o
 }
 
 void FreeMenu(Menu* m, int depth) {
+    if (g_menuFreed) g_menuFreed(MenuHandle(m));
     kernel::FreeHandle(m->handle, kernel::HandleKind::Menu);
     if (depth <= kMaxDepth)
         for (const MenuItem& item : m->items)
@@ -221,7 +241,10 @@ BOOL DestroyMenu(HMENU menu) {
     return TRUE;
 }
 
-BOOL IsMenu(HMENU menu) { return FindMenu(menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    if (IsForeignMenu(menu)) return static_cast<BOOL>(OnForeignMenu(ForeignOp::IsMenu, menu, {}));
+    return FindMenu(menu) != nullptr;
+}
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
     std::vector<uint8_t> bytes;
@@ -242,10 +265,17 @@ HMENU LoadMenuIndirect(const void FAR* menuTemplate) {
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR item) {
+    if (IsForeignMenu(menu))
+        return static_cast<BOOL>(OnForeignMenu(ForeignOp::AppendMenu, menu, {static_cast<LONG>(flags), static_cast<LONG>(id)},
+                                               ItemText(flags, item)));
     return InsertMenu(menu, 0xFFFFFFFFu, flags | MF_BYPOSITION, id, item);
 }
 
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item) {
+    if (IsForeignMenu(menu))
+        return static_cast<BOOL>(OnForeignMenu(ForeignOp::InsertMenu, menu,
+                                               {static_cast<LONG>(position), static_cast<LONG>(flags), static_cast<LONG>(id)},
+                                               ItemText(flags, item)));
     Menu* target = FindMenu(menu);
     if (!target) return FALSE;
     size_t at = target->items.size();
@@ -265,6 +295,10 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item) {
 }
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item) {
+    if (IsForeignMenu(menu))
+        return static_cast<BOOL>(OnForeignMenu(ForeignOp::ModifyMenu, menu,
+                                               {static_cast<LONG>(position), static_cast<LONG>(flags), static_cast<LONG>(id)},
+                                               ItemText(flags, item)));
     ItemRef ref = FindItem(menu, position, flags);
     if (!ref) return FALSE;
     MenuItem made;
@@ -277,10 +311,21 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item) {
     return TRUE;
 }
 
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, true); }
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, false); }
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+    if (IsForeignMenu(menu))
+        return static_cast<BOOL>(OnForeignMenu(ForeignOp::DeleteMenu, menu, {static_cast<LONG>(position), static_cast<LONG>(flags)}));
+    return TakeOut(menu, position, flags, true);
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+    if (IsForeignMenu(menu))
+        return static_cast<BOOL>(OnForeignMenu(ForeignOp::RemoveMenu, menu, {static_cast<LONG>(position), static_cast<LONG>(flags)}));
+    return TakeOut(menu, position, flags, false);
+}
 
 BOOL CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+    if (IsForeignMenu(menu))
+        return static_cast<BOOL>(OnForeignMenu(ForeignOp::CheckMenuItem, menu, {static_cast<LONG>(item), static_cast<LONG>(flags)}));
     ItemRef ref = FindItem(menu, item, flags);
     if (!ref) return -1;
     const UINT previous = ref->flags & MF_CHECKED;
@@ -289,6 +334,8 @@ BOOL CheckMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+    if (IsForeignMenu(menu))
+        return static_cast<BOOL>(OnForeignMenu(ForeignOp::EnableMenuItem, menu, {static_cast<LONG>(item), static_cast<LONG>(flags)}));
     ItemRef ref = FindItem(menu, item, flags);
     if (!ref) return -1;
     const UINT previous = ref->flags & (MF_GRAYED | MF_DISABLED);
@@ -307,22 +354,27 @@ BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags) {
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
+    if (IsForeignMenu(menu)) return HMENU(OnForeignMenu(ForeignOp::GetSubMenu, menu, {position}));
     ItemRef ref = FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION);
     return ref && ref->popup() ? ref->submenu : HMENU();
 }
 
 int GetMenuItemCount(HMENU menu) {
+    if (IsForeignMenu(menu)) return static_cast<int>(OnForeignMenu(ForeignOp::GetMenuItemCount, menu, {}));
     const Menu* m = FindMenu(menu);
     return m ? static_cast<int>(m->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
+    if (IsForeignMenu(menu)) return static_cast<UINT>(OnForeignMenu(ForeignOp::GetMenuItemID, menu, {position}));
     ItemRef ref = FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION);
     if (!ref || ref->popup()) return 0xFFFFFFFFu;
     return ref->separator() ? 0 : ref->id;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+    if (IsForeignMenu(menu))
+        return static_cast<UINT>(OnForeignMenu(ForeignOp::GetMenuState, menu, {static_cast<LONG>(item), static_cast<LONG>(flags)}));
     ItemRef ref = FindItem(menu, item, flags);
     if (!ref) return 0xFFFFFFFFu;
     if (!ref->popup()) return ref->flags;
@@ -333,6 +385,9 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 }
 
 int GetMenuString(HMENU menu, UINT item, LPSTR text, int size, UINT flags) {
+    if (IsForeignMenu(menu) && text && size > 0)
+        return static_cast<int>(OnForeignMenu(ForeignOp::GetMenuString, menu, {static_cast<LONG>(item), static_cast<LONG>(flags)},
+                                              nullptr, text, size));
     ItemRef ref = FindItem(menu, item, flags);
     if (!ref || !text || size <= 0) return 0;
     const bool isText = !ref->separator() && !(ref->flags & (MF_BITMAP | MF_OWNERDRAW));
@@ -356,6 +411,7 @@ HMENU GetMenu(HWND hwnd) {
 
 void DrawMenuBar(HWND hwnd) {
     Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd)) CallForeign(ForeignOp::DrawMenuBar, static_cast<uint16_t>(hwnd));
     if (!w || w == Desktop() || w->child()) return;
     // Items added or longer texts may need another row: the client area follows then.
     if (MenuBarRowsChanged(w))

@@ -5,6 +5,7 @@
 
 #include "gdi/objects.h"
 #include "user/backend.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/queue.h"
 
@@ -195,6 +196,12 @@ Window* NextWindowToPaint(HWND filter) {
 using namespace zq::user;
 
 void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
+    if (!FindWin(hwnd) && IsForeignWindow(hwnd)) {
+        ForeignCall call{ForeignOp::InvalidateRect, static_cast<uint16_t>(hwnd), {erase}};
+        call.rectIn = rect;
+        g_foreignCall(call);
+        return;
+    }
     if (!rect) return Invalidate(hwnd, nullptr, erase);
     zq::gdi::Region area(*rect);
     Invalidate(hwnd, &area, erase);
@@ -262,6 +269,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT FAR* paint) {
 
 void UpdateWindow(HWND hwnd) {
     Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd)) CallForeign(ForeignOp::UpdateWindow, static_cast<uint16_t>(hwnd));
     if (!w) return;
     // Taken first: the procedures may create, move or destroy windows as they paint.
     std::vector<HWND> order;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "user/backend.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/queue.h"
 #include "user/queue_internal.h"
@@ -180,6 +181,7 @@ bool Take(const MessageFilter& filter, bool remove, MSG& out) {
     NoteQueueChecked();
     Q().arrived.store(0);
     if (Retrieve(filter, remove, out)) return true;
+    if (g_queueIdle) g_queueIdle();
     Backend().ReadEvents();
     return Retrieve(filter, remove, out);
 }
@@ -201,6 +203,14 @@ void EnqueuePosted(const MSG& msg, bool positionKnown) {
     }
     q.arrived.fetch_or(QS_POSTMESSAGE);
     WakeQueue();
+}
+
+bool PostedMessageWaiting(HWND hwnd, UINT message, WPARAM wParam) {
+    QueueState& q = Q();
+    std::lock_guard guard(q.lock);
+    for (const Posted& p : q.posted)
+        if (p.msg.hwnd == hwnd && p.msg.message == message && p.msg.wParam == wParam) return true;
+    return false;
 }
 
 void PostInput(const MSG& msg) {

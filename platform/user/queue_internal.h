@@ -28,6 +28,9 @@ struct MessageFilter {
 // thread cannot read the cursor safely). hwnd HWND_BROADCAST is fanned out to the
 // top-level windows when the program next looks at its queue.
 void EnqueuePosted(const MSG& msg, bool positionKnown);
+// Whether a posted message of that window, number and word parameter waits in the queue;
+// thread-safe. (A WM_TIMER another process posts is dropped when one already waits.)
+bool PostedMessageWaiting(HWND hwnd, UINT message, WPARAM wParam);
 // Whether the caller runs on the program's thread (the one that started the process).
 bool OnProgramThread();
 // Replaces the clock QueueTime reads (nullptr: GetTickCount again), so that tests can

@@ -10,7 +10,7 @@
 
 namespace zq::user {
 
-std::optional<LRESULT> (*g_sendToForeign)(Window* w, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+std::optional<LRESULT> (*g_sendToForeign)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
 std::optional<BOOL> (*g_postToForeign)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
 
 std::vector<HWND> TopLevelWindows() {
@@ -22,10 +22,10 @@ std::vector<HWND> TopLevelWindows() {
 
 namespace {
 
-LRESULT Deliver(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_sendToForeign)
-        if (std::optional<LRESULT> result = g_sendToForeign(w, message, wParam, lParam)) return *result;
-    return CallProc(w, message, wParam, lParam);
+// A handle that is no window of this process may stand for another process's.
+LRESULT SendToForeign(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!g_sendToForeign) return 0;
+    return g_sendToForeign(hwnd, message, wParam, lParam).value_or(0);
 }
 
 }  // namespace
@@ -37,19 +37,21 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         // A procedure may destroy windows (its own or others) while the list is walked.
         for (HWND target : TopLevelWindows())
-            if (Window* w = FindWin(target)) Deliver(w, message, wParam, lParam);
+            if (Window* w = FindWin(target)) CallProc(w, message, wParam, lParam);
         return 1;
     }
     Window* w = FindWin(hwnd);
-    return w ? Deliver(w, message, wParam, lParam) : 0;
+    return w ? CallProc(w, message, wParam, lParam) : SendToForeign(hwnd, message, wParam, lParam);
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // Possibly on a platform thread: the handle table may be asked, the window tree not.
-    if (hwnd && hwnd != HWND_BROADCAST) {
-        if (!zq::kernel::LookupHandle(static_cast<uint16_t>(hwnd), zq::kernel::HandleKind::Window)) return FALSE;
+    if (hwnd && hwnd != HWND_BROADCAST &&
+        !zq::kernel::LookupHandle(static_cast<uint16_t>(hwnd), zq::kernel::HandleKind::Window)) {
+        // No window of this process: perhaps another process's.
         if (g_postToForeign)
             if (std::optional<BOOL> posted = g_postToForeign(hwnd, message, wParam, lParam)) return *posted;
+        return FALSE;
     }
     MSG msg{hwnd, message, wParam, lParam, QueueTime(), {0, 0}};
     bool positionKnown = OnProgramThread() && GetCursorPos(&msg.pt);
@@ -72,7 +74,7 @@ LRESULT DispatchMessage(const MSG FAR* msg) {
     }
     Window* w = FindWin(msg->hwnd);
     if (!w || w->destroying) return 0;
-    return Deliver(w, msg->message, msg->wParam, msg->lParam);
+    return CallProc(w, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL TranslateMessage(const MSG FAR* msg) {

@@ -2,6 +2,7 @@
 // placement a program saves and restores.
 #include <algorithm>
 
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/metrics.h"
 
@@ -107,6 +108,8 @@ using namespace zq::user;
 
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd))
+        return static_cast<BOOL>(CallForeign(ForeignOp::ShowWindow, static_cast<uint16_t>(hwnd), {command}));
     if (!w || w == Desktop()) return FALSE;
     const BOOL wasVisible = w->visible() ? TRUE : FALSE;
     const bool child = w->child();
@@ -167,6 +170,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
 
 BOOL IsIconic(HWND hwnd) {
     const Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd)) return static_cast<BOOL>(CallForeign(ForeignOp::IsIconic, static_cast<uint16_t>(hwnd)));
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 

@@ -69,6 +69,11 @@ struct Window {
 
     Window* lastActivePopup = nullptr;
 
+    // A window docked into a window of another process (SetParent across processes): the
+    // proxy of that window. The window stays a child of the desktop here, with a surface
+    // and a display window of its own, and GetParent gives the proxy.
+    HWND foreignParent;
+
     // Top-level windows: the backing surface (window-rectangle sized) and the display
     // backend's data for the native window.
     std::shared_ptr<gdi::Surface> surface;

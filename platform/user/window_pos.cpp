@@ -7,6 +7,7 @@
 
 #include "kernel/handles.h"
 #include "user/backend.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 
 namespace zq::user {
@@ -317,10 +318,16 @@ BOOL SetWindowPosForState(Window* w, HWND insertAfter, const RECT& rect, UINT fl
 using namespace zq::user;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!FindWin(hwnd) && IsForeignWindow(hwnd))
+        return static_cast<BOOL>(CallForeign(ForeignOp::SetWindowPos, static_cast<uint16_t>(hwnd),
+                                             {static_cast<WORD>(insertAfter), x, y, cx, cy, static_cast<LONG>(flags)}));
     return Place(FindWin(hwnd), insertAfter, x, y, cx, cy, flags, false);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    if (!FindWin(hwnd) && IsForeignWindow(hwnd))
+        return static_cast<BOOL>(
+            CallForeign(ForeignOp::MoveWindow, static_cast<uint16_t>(hwnd), {x, y, width, height, repaint}));
     return SetWindowPos(hwnd, HWND(), x, y, width, height,
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }

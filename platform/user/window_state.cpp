@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/window_impl.h"
 
@@ -25,7 +26,14 @@ void WriteExtra(Window& w, int index, size_t size, uint32_t value) {
 }
 
 // GWW_HWNDPARENT: a child's parent, a top-level window's owner.
-HWND ParentWord(const Window& w) { return w.child() ? HandleOf(w.parent) : HandleOf(w.owner); }
+HWND ParentWord(const Window& w) {
+    if (w.foreignParent) return w.foreignParent;
+    return w.child() ? HandleOf(w.parent) : HandleOf(w.owner);
+}
+
+LONG ForeignState(ForeignOp op, HWND hwnd, LONG arg = 0) {
+    return IsForeignWindow(hwnd) ? CallForeign(op, static_cast<uint16_t>(hwnd), {arg}) : 0;
+}
 
 }  // namespace
 }  // namespace zq::user
@@ -34,7 +42,7 @@ using namespace zq::user;
 
 LONG GetWindowLong(HWND hwnd, int index) {
     const Window* w = FindWin(hwnd);
-    if (!w) return 0;
+    if (!w) return ForeignState(ForeignOp::GetWindowLong, hwnd, index);
     if (index >= 0) return ExtraFits(*w, index, 4) ? static_cast<LONG>(ReadExtra(*w, index, 4)) : 0;
     switch (index) {
     case GWL_STYLE: return static_cast<LONG>(w->style);
@@ -63,7 +71,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
 
 WORD GetWindowWord(HWND hwnd, int index) {
     const Window* w = FindWin(hwnd);
-    if (!w) return 0;
+    if (!w) return static_cast<WORD>(ForeignState(ForeignOp::GetWindowWord, hwnd, index));
     if (index >= 0) return ExtraFits(*w, index, 2) ? static_cast<WORD>(ReadExtra(*w, index, 2)) : 0;
     switch (index) {
     case GWW_ID: return w->id;
@@ -118,34 +126,36 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 int GetWindowText(HWND hwnd, LPSTR text, int size) {
     if (!text || size <= 0) return 0;
     text[0] = '\0';
-    if (!FindWin(hwnd)) return 0;
+    if (!FindWin(hwnd) && !IsForeignWindow(hwnd)) return 0;
     const int limit = std::min(size, 0xFFFF);
     LRESULT copied = SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(limit), reinterpret_cast<LPARAM>(text));
     return static_cast<int>(std::clamp<LRESULT>(copied, 0, limit - 1));
 }
 
 int GetWindowTextLength(HWND hwnd) {
-    if (!FindWin(hwnd)) return 0;
+    if (!FindWin(hwnd) && !IsForeignWindow(hwnd)) return 0;
     return static_cast<int>(std::max<LRESULT>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0), 0));
 }
 
 void SetWindowText(HWND hwnd, LPCSTR text) {
-    if (FindWin(hwnd)) SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    if (FindWin(hwnd) || IsForeignWindow(hwnd)) SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
     const Window* w = FindWin(hwnd);
+    if (!w) return static_cast<BOOL>(ForeignState(ForeignOp::IsWindowVisible, hwnd));
     return w && IsShownOnScreen(w) ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
     const Window* w = FindWin(hwnd);
+    if (!w) return static_cast<BOOL>(ForeignState(ForeignOp::IsWindowEnabled, hwnd));
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = FindWin(hwnd);
-    if (!w) return FALSE;
+    if (!w) return static_cast<BOOL>(ForeignState(ForeignOp::EnableWindow, hwnd, enable));
     const BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
     if (enable && wasDisabled) {
         w->style &= ~WS_DISABLED;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "user/backend.h"
+#include "user/foreign.h"
 #include "user/internal.h"
 #include "user/window_impl.h"
 
@@ -95,7 +96,10 @@ void NotifyParents(Window* child, UINT event) {
 
 using namespace zq::user;
 
-BOOL IsWindow(HWND hwnd) { return FindWin(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+    if (FindWin(hwnd)) return TRUE;
+    return IsForeignWindow(hwnd) && CallForeign(ForeignOp::IsWindow, static_cast<uint16_t>(hwnd)) ? TRUE : FALSE;
+}
 
 HWND GetDesktopWindow() { return HandleOf(Desktop()); }
 
@@ -111,7 +115,9 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 
 HWND GetParent(HWND hwnd) {
     const Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd)) return HWND(CallForeign(ForeignOp::GetParent, static_cast<uint16_t>(hwnd)));
     if (!w || w == Desktop()) return HWND();
+    if (w->foreignParent) return w->foreignParent;
     // A child's parent; a top-level window's owner (Windows keeps both in one place).
     return w->child() ? HandleOf(w->parent) : HandleOf(w->owner);
 }
@@ -119,6 +125,12 @@ HWND GetParent(HWND hwnd) {
 HWND SetParent(HWND child, HWND newParent) {
     Window* w = Live(child);
     Window* desktop = Desktop();
+    // Into a window of another process, or back out of one: the transport moves it.
+    if (w && g_setForeignParent && (IsForeignWindow(newParent) || w->foreignParent)) {
+        const HWND previous = g_setForeignParent(w, IsForeignWindow(newParent) ? newParent : HWND());
+        if (!previous || IsForeignWindow(newParent) || newParent == HandleOf(desktop) || !newParent) return previous;
+        return SetParent(child, newParent) ? previous : HWND();
+    }
     Window* parent = newParent ? Live(newParent) : desktop;
     if (!w || w == desktop || !parent || IsInTree(w, parent)) return HWND();
     Window* old = w->parent;
@@ -154,19 +166,25 @@ HWND SetParent(HWND child, HWND newParent) {
 
 HWND GetDlgItem(HWND dialog, int id) {
     const Window* w = FindWin(dialog);
+    if (!w && IsForeignWindow(dialog))
+        return HWND(CallForeign(ForeignOp::GetDlgItem, static_cast<uint16_t>(dialog), {id}));
     if (!w) return HWND();
     for (const Window* c : w->children)
         if (c->id == static_cast<uint16_t>(id)) return HandleOf(c);
-    return HWND();
+    // A window of another process docked into this one.
+    return g_foreignChild ? g_foreignChild(dialog, id) : HWND();
 }
 
 int GetDlgCtrlID(HWND hwnd) {
     const Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd)) return static_cast<int>(CallForeign(ForeignOp::GetDlgCtrlID, static_cast<uint16_t>(hwnd)));
     return w && w->child() ? w->id : 0;
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     const Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd))
+        return HWND(CallForeign(ForeignOp::GetWindow, static_cast<uint16_t>(hwnd), {static_cast<LONG>(relation)}));
     if (!w) return HWND();
     if (relation == GW_CHILD) return w->children.empty() ? HWND() : HandleOf(w->children.front());
     if (relation == GW_OWNER) return HandleOf(w->owner);
@@ -192,16 +210,20 @@ HWND GetNextWindow(HWND hwnd, UINT relation) {
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     for (const Window* w : Desktop()->children) {
-        if (w->destroying) continue;
+        // A window docked into another process's window is no top-level window.
+        if (w->destroying || w->foreignParent) continue;
         if (className && !ClassMatches(w->windowClass, className)) continue;
         if (windowName && w->text != windowName) continue;
         return HandleOf(w);
     }
-    return HWND();
+    // Then the other programs' windows.
+    return g_findForeignWindow ? g_findForeignWindow(className, windowName) : HWND();
 }
 
 HWND GetLastActivePopup(HWND hwnd) {
     const Window* w = FindWin(hwnd);
+    if (!w && IsForeignWindow(hwnd))
+        return HWND(CallForeign(ForeignOp::GetLastActivePopup, static_cast<uint16_t>(hwnd)));
     if (!w) return HWND();
     // Destruction clears the pointer, so it is either null or a live window.
     const Window* popup = w->lastActivePopup;
@@ -212,6 +234,8 @@ HWND GetLastActivePopup(HWND hwnd) {
 }
 
 BOOL BringWindowToTop(HWND hwnd) {
+    if (!FindWin(hwnd) && IsForeignWindow(hwnd))
+        return static_cast<BOOL>(CallForeign(ForeignOp::BringWindowToTop, static_cast<uint16_t>(hwnd)));
     if (!FindWin(hwnd) || FindWin(hwnd) == Desktop()) return FALSE;
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
