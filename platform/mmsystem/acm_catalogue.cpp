@@ -112,20 +112,24 @@ bool FieldsMatch(const AcmFormat& f, DWORD fdwEnum, const WAVEFORMATEX& e) {
 }
 
 // Whether the wave devices take the format: asked of the wave mapper with WAVE_FORMAT_QUERY,
-// so that a format is offered for recording exactly when waveInOpen would accept it.
-bool DevicesTake(const AcmFormat& f, bool input) {
+// so that a format is offered for recording exactly when waveInOpen would accept it. The
+// mapper records compressed formats by converting; `direct` asks what the devices take
+// themselves (WAVE_FORMAT_DIRECT), which is what the hardware supports.
+bool DevicesTake(const AcmFormat& f, bool input, bool direct = false) {
     unsigned char bytes[sizeof(WAVEFORMATEX) + 2];
     WriteAcmFormat(f, bytes);
     const auto* format = reinterpret_cast<const WAVEFORMAT*>(bytes);
-    const MMRESULT r = input ? waveInOpen(nullptr, WAVE_MAPPER, format, 0, 0, WAVE_FORMAT_QUERY)
-                             : waveOutOpen(nullptr, WAVE_MAPPER, format, 0, 0, WAVE_FORMAT_QUERY);
+    const DWORD flags = WAVE_FORMAT_QUERY | (direct ? WAVE_FORMAT_DIRECT : 0);
+    const MMRESULT r = input ? waveInOpen(nullptr, WAVE_MAPPER, format, 0, 0, flags)
+                             : waveOutOpen(nullptr, WAVE_MAPPER, format, 0, 0, flags);
     return r == MMSYSERR_NOERROR;
 }
 
 bool MeetsDeviceRestrictions(const AcmFormat& f, DWORD fdwEnum) {
     if ((fdwEnum & ACM_FORMATENUMF_INPUT) && !DevicesTake(f, true)) return false;
     if ((fdwEnum & ACM_FORMATENUMF_OUTPUT) && !DevicesTake(f, false)) return false;
-    if ((fdwEnum & ACM_FORMATENUMF_HARDWARE) && !DevicesTake(f, true) && !DevicesTake(f, false)) return false;
+    if ((fdwEnum & ACM_FORMATENUMF_HARDWARE) && !DevicesTake(f, true, true) && !DevicesTake(f, false, true))
+        return false;
     return true;
 }
 

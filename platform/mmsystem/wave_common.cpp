@@ -40,6 +40,10 @@ MMRESULT CheckQueueable(const WAVEHDR* h) {
 }
 
 MMRESULT FillTime(const PcmFormat& f, uint64_t frames, MMTIME* t, UINT size) {
+    return FillTime(f.rate, frames, frames * f.frameBytes(), t, size);
+}
+
+MMRESULT FillTime(unsigned rate, uint64_t frames, uint64_t bytes, MMTIME* t, UINT size) {
     // wType and one DWORD of the union: the formats given here need no more.
     constexpr UINT kNeeded = offsetof(MMTIME, u) + sizeof(DWORD);
     if (!t || size < kNeeded) return MMSYSERR_INVALPARAM;
@@ -48,11 +52,11 @@ MMRESULT FillTime(const PcmFormat& f, uint64_t frames, MMTIME* t, UINT size) {
         t->u.sample = static_cast<DWORD>(frames);
         break;
     case TIME_MS:
-        t->u.ms = static_cast<DWORD>(FramesToMs(frames, f.rate));
+        t->u.ms = static_cast<DWORD>(FramesToMs(frames, rate));
         break;
     default:
         t->wType = TIME_BYTES;
-        t->u.cb = static_cast<DWORD>(frames * f.frameBytes());
+        t->u.cb = static_cast<DWORD>(bytes);
         break;
     }
     return MMSYSERR_NOERROR;

@@ -21,6 +21,9 @@ DWORD FlagsOf(const WAVEHDR* header);  // read as the audio thread writes it
 // A position in the asked format: samples, bytes or milliseconds; any other format is
 // given as bytes. MMSYSERR_INVALPARAM when the structure is missing or too small.
 MMRESULT FillTime(const PcmFormat& format, uint64_t frames, MMTIME* time, UINT size);
+// The same for data whose bytes do not follow from the frames (the wave mapper's encoded
+// recordings): frames of `rate` for samples and milliseconds, `bytes` for bytes.
+MMRESULT FillTime(unsigned rate, uint64_t frames, uint64_t bytes, MMTIME* time, UINT size);
 
 // The formats every device takes, as dwFormats reports them, and its channels.
 inline constexpr DWORD kAllStandardFormats = 0x0FFF;

@@ -6,6 +6,8 @@
 #include "mmsystem/wave_common.h"
 #include "mmsystem/wave_handles.h"
 #include "mmsystem/wave_in_device.h"
+#include "mmsystem/wave_mapper_format.h"
+#include "mmsystem/wave_mapper_stream.h"
 #include "zq/bounded.h"
 
 using namespace zq::mm;
@@ -44,14 +46,25 @@ MMRESULT waveInOpen(LPHWAVEIN phwi, UINT uDeviceID, LPCWAVEFORMAT pwfx, DWORD_PT
     if (!pwfx || (!phwi && !query)) return MMSYSERR_INVALPARAM;
     const AudioDevice* device = AudioDeviceAt(Direction::Input, uDeviceID);
     if (!device) return MMSYSERR_BADDEVICEID;
+    // PCM goes to the device as it is; the wave mapper records what else the compression
+    // manager offers by encoding the device's PCM.
     PcmFormat format;
-    if (!PcmFormatOf(pwfx, format)) return WAVERR_BADFORMAT;
+    MappedFormat mapped;
+    const bool pcm = PcmFormatOf(pwfx, format);
+    if (!pcm && !(MapperAsked(uDeviceID, fdwOpen) && MappedFormatOf(pwfx, mapped))) return WAVERR_BADFORMAT;
     if (query) return MMSYSERR_NOERROR;
 
     MMRESULT error = MMSYSERR_NOERROR;
-    std::unique_ptr<InputStream> stream = OpenInputStream(*device, format, error);
-    if (!stream) return error ? error : MMSYSERR_ERROR;
-    auto dev = std::make_shared<WaveInDevice>(ResolveDeviceId(uDeviceID), format, std::move(stream));
+    std::shared_ptr<WaveInDevice> dev;
+    if (pcm) {
+        std::unique_ptr<InputStream> stream = OpenInputStream(*device, format, error);
+        if (!stream) return error ? error : MMSYSERR_ERROR;
+        dev = std::make_shared<WaveInDevice>(ResolveDeviceId(uDeviceID), format, std::move(stream));
+    } else {
+        std::unique_ptr<MappedInputStream> stream = OpenMappedInput(*device, mapped, error);
+        if (!stream) return error ? error : MMSYSERR_ERROR;
+        dev = std::make_shared<WaveInDevice>(ResolveDeviceId(uDeviceID), mapped.pcm, std::move(stream));
+    }
     uint16_t handle = AddWaveIn(dev);
     if (!handle) return MMSYSERR_NOMEM;
     WaveNotifier notifier{static_cast<DWORD>(fdwOpen & CALLBACK_TYPEMASK), dwCallback, dwInstance, handle};
@@ -112,7 +125,8 @@ MMRESULT waveInGetPosition(HWAVEIN hwi, LPMMTIME pmmt, UINT cbmmt) {
     auto dev = Find(hwi);
     if (!dev) return MMSYSERR_INVALHANDLE;
     if (!pmmt) return MMSYSERR_INVALPARAM;
-    return FillTime(dev->format(), dev->RecordedFrames(), pmmt, cbmmt);
+    const WaveInDevice::Position recorded = dev->Recorded();
+    return FillTime(dev->format().rate, recorded.frames, recorded.bytes, pmmt, cbmmt);
 }
 
 MMRESULT waveInGetID(HWAVEIN hwi, LPUINT puDeviceID) {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "mmsystem/wave_mapper_stream.h"
+
 namespace zq::mm {
 namespace {
 
@@ -25,7 +27,11 @@ public:
 }  // namespace
 
 WaveInDevice::WaveInDevice(unsigned deviceId, const PcmFormat& format, std::unique_ptr<InputStream> stream)
-    : deviceId_(deviceId), format_(format), stream_(std::move(stream)) {}
+    : deviceId_(deviceId), format_(format), unitBytes_(format.frameBytes()), stream_(std::move(stream)) {}
+
+WaveInDevice::WaveInDevice(unsigned deviceId, const PcmFormat& format, std::unique_ptr<MappedInputStream> stream)
+    : deviceId_(deviceId), format_(format), mapped_(stream.get()), unitBytes_(stream->UnitBytes()),
+      stream_(std::move(stream)) {}
 
 WaveInDevice::~WaveInDevice() { StopThread(); }
 
@@ -49,7 +55,7 @@ MMRESULT WaveInDevice::AddBuffer(WAVEHDR* h) {
         StoreFlags(h, (h->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE);
         queue_.push_back(h);
         // A buffer too small for one frame can never be filled: it comes back at once.
-        if (queue_.size() == 1 && h->dwBufferLength < format_.frameBytes()) {
+        if (queue_.size() == 1 && h->dwBufferLength < unitBytes_) {
             queue_.pop_front();
             Finish(h, done);
         }
@@ -72,11 +78,7 @@ MMRESULT WaveInDevice::StopRecording() {
     std::vector<WAVEHDR*> done;
     {
         std::lock_guard guard(lock_);
-        if (recording_) {
-            Pull(done);
-            stream_->Stop();
-            recording_ = false;
-        }
+        if (recording_) EndCapture(done);
         if (!queue_.empty() && queue_.front()->dwBytesRecorded > 0) {
             WAVEHDR* h = queue_.front();
             queue_.pop_front();
@@ -92,33 +94,30 @@ MMRESULT WaveInDevice::Reset() {
     std::vector<WAVEHDR*> done;
     {
         std::lock_guard guard(lock_);
-        if (recording_) {
-            Pull(done);
-            stream_->Stop();
-            recording_ = false;
-        }
+        if (recording_) EndCapture(done);
         while (!queue_.empty()) {
             WAVEHDR* h = queue_.front();
             queue_.pop_front();
             Finish(h, done);
         }
         recorded_ = 0;
+        recordedFrames_ = 0;
     }
     Deliver(done);
     return MMSYSERR_NOERROR;
 }
 
-uint64_t WaveInDevice::RecordedFrames() {
+WaveInDevice::Position WaveInDevice::Recorded() {
     std::lock_guard notify(notifyLock_);
     std::vector<WAVEHDR*> done;
-    uint64_t frames;
+    Position position;
     {
         std::lock_guard guard(lock_);
         if (recording_) Pull(done);
-        frames = recorded_;
+        position = {recordedFrames_, recorded_ * unitBytes_};
     }
     Deliver(done);
-    return frames;
+    return position;
 }
 
 MMRESULT WaveInDevice::Close() {
@@ -142,6 +141,7 @@ void WaveInDevice::Shutdown() {
 // close is reported; the device answers as closed from then on.
 void WaveInDevice::CloseStream() {
     std::lock_guard guard(lock_);
+    mapped_ = nullptr;
     stream_ = std::make_unique<ClosedStream>();
 }
 
@@ -177,7 +177,7 @@ void WaveInDevice::Run() {
 }
 
 void WaveInDevice::Pull(std::vector<WAVEHDR*>& done) {
-    const unsigned fb = format_.frameBytes();
+    const unsigned fb = unitBytes_;
     for (;;) {
         while (!queue_.empty() && queue_.front()->dwBufferLength - queue_.front()->dwBytesRecorded < fb) {
             WAVEHDR* full = queue_.front();
@@ -198,6 +198,7 @@ void WaveInDevice::Pull(std::vector<WAVEHDR*>& done) {
             if (n > 0) {
                 h->dwBytesRecorded += static_cast<DWORD>(n) * fb;
                 recorded_ += static_cast<uint64_t>(n);
+                recordedFrames_ += mapped_ ? mapped_->FramesOfLastRead() : static_cast<uint64_t>(n);
             }
         }
         if (n < 0) {
@@ -206,6 +207,16 @@ void WaveInDevice::Pull(std::vector<WAVEHDR*>& done) {
         }
         if (n == 0) return;
     }
+}
+
+void WaveInDevice::EndCapture(std::vector<WAVEHDR*>& done) {
+    Pull(done);
+    if (mapped_) {
+        mapped_->Flush();  // the last partial unit, padded
+        Pull(done);
+    }
+    stream_->Stop();
+    recording_ = false;
 }
 
 void WaveInDevice::Finish(WAVEHDR* h, std::vector<WAVEHDR*>& done) {

@@ -3,6 +3,9 @@
 // The position is what has been recorded into the program's buffers since the open or
 // the last reset: waveInStop and waveInGetPosition first take in what the stream holds,
 // so the position always equals the bytes delivered. Locks as in wave_out_device.h.
+// Through the wave mapper the stream hands out encoded units (wave_mapper_stream.h): the
+// buffers take whole units, a stop or reset first flushes the last partial one, and the
+// position counts the PCM frames the delivered units hold and the bytes delivered.
 #pragma once
 
 #include <condition_variable>
@@ -19,9 +22,13 @@
 
 namespace zq::mm {
 
+class MappedInputStream;
+
 class WaveInDevice {
 public:
     WaveInDevice(unsigned deviceId, const PcmFormat& format, std::unique_ptr<InputStream> stream);
+    // Recording through the wave mapper; `format` is the PCM the device records.
+    WaveInDevice(unsigned deviceId, const PcmFormat& format, std::unique_ptr<MappedInputStream> stream);
     ~WaveInDevice();
     WaveInDevice(const WaveInDevice&) = delete;
     WaveInDevice& operator=(const WaveInDevice&) = delete;
@@ -36,7 +43,11 @@ public:
     MMRESULT StartRecording();
     MMRESULT StopRecording();  // returns a partly filled buffer
     MMRESULT Reset();          // returns every buffer, position back to 0
-    uint64_t RecordedFrames();
+    struct Position {
+        uint64_t frames;  // PCM frames
+        uint64_t bytes;   // bytes of the program's format
+    };
+    Position Recorded();
     MMRESULT Close();  // WAVERR_STILLPLAYING while buffers are queued
     void Shutdown();
 
@@ -44,6 +55,8 @@ private:
     void Run();
     // Takes in what the stream holds (lock_ held), returning full buffers in `done`.
     void Pull(std::vector<WAVEHDR*>& done);
+    // Takes in the rest of what the stream holds and stops it (lock_ held).
+    void EndCapture(std::vector<WAVEHDR*>& done);
     void Finish(WAVEHDR* h, std::vector<WAVEHDR*>& done);
     void Deliver(const std::vector<WAVEHDR*>& done);
     void StopThread();
@@ -51,6 +64,8 @@ private:
 
     const unsigned deviceId_;
     const PcmFormat format_;
+    MappedInputStream* mapped_ = nullptr;  // stream_ when recording through the mapper
+    const unsigned unitBytes_;             // what the buffers take whole: a frame or a unit
     WaveNotifier notifier_;
 
     std::mutex lock_;
@@ -58,7 +73,8 @@ private:
     std::recursive_mutex notifyLock_;
     std::unique_ptr<InputStream> stream_;
     std::deque<WAVEHDR*> queue_;
-    uint64_t recorded_ = 0;  // frames delivered into buffers
+    uint64_t recorded_ = 0;        // frames (units) delivered into buffers
+    uint64_t recordedFrames_ = 0;  // PCM frames they hold
     bool recording_ = false;
     bool failed_ = false;
     bool quit_ = false;

@@ -3,7 +3,10 @@
 // Devices: the platform lists ALSA's default device (when it opens) and a null device that
 // plays and records at real-time pace (see docs/ARCHITECTURE.md, "Audio devices").
 // WAVE_MAPPER picks device 0. Devices take PCM, 8 or 16 bits, mono or stereo, 8000 to
-// 48000 samples per second.
+// 48000 samples per second. For recording, the wave mapper also takes every compressed
+// format the compression manager offers (msacm.h): the device records 16-bit PCM and the
+// mapper encodes it; buffers then hold whole blocks, and waveInGetPosition counts PCM
+// samples (TIME_SAMPLES) and encoded bytes (TIME_BYTES).
 //
 // Reports: CALLBACK_WINDOW posts MM_WOM_* / MM_WIM_* to the window (word parameter the
 // device handle, long parameter the header for DONE and DATA); CALLBACK_TASK posts them

@@ -109,13 +109,14 @@ protected:
     unsigned char format_[146];
 };
 
-// The Wave Player asks with ACM_FORMATENUMF_INPUT: only what can be recorded is offered.
+// The Wave Player asks with ACM_FORMATENUMF_INPUT: only what can be recorded is offered,
+// which through the wave mapper is every tag.
 TEST_F(AcmChooseTest, WavePlayerChoosesARecordingFormat) {
     const WAVEFORMATEX pcm{WAVE_FORMAT_PCM, 1, 11025, 11025, 1, 8, 0};
     ACMFORMATCHOOSE c = Request(pcm, ACM_FORMATENUMF_INPUT);
     Steps().push_back([&](HWND dialog) {
         EXPECT_EQ(Caption(dialog), "Sound Selection");
-        EXPECT_EQ(Count(dialog, kTags), 1);
+        EXPECT_EQ(Count(dialog, kTags), 5);
         EXPECT_EQ(SelectedText(dialog, kTags), "PCM");
         EXPECT_EQ(SelectedText(dialog, kFormats), "11.025 kHz, 8 Bit, Mono");
         EXPECT_TRUE(ZqSaveWindowAsPng(dialog, Shot("acm_chooser_input.png").c_str()));

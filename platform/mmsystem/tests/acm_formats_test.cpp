@@ -253,11 +253,15 @@ TEST_F(AcmTest, EnumerationKeepsToItsRestrictions) {
     EXPECT_EQ(Enumerate(0, {}, 3).size(), 3u);  // the callback's FALSE ends it
 }
 
-// What can be recorded is what the wave input takes: it takes PCM, and converts nothing.
+// What can be recorded is what the wave mapper takes: PCM, and every compressed format it
+// records by converting. The hardware itself takes PCM only.
 TEST_F(AcmTest, InputOffersWhatTheWaveInputTakes) {
-    const std::vector<std::string> input = Enumerate(ACM_FORMATENUMF_INPUT, {});
-    EXPECT_EQ(input.size(), 16u);
-    for (const std::string& name : input) EXPECT_THAT(name, testing::StartsWith("PCM: "));
+    EXPECT_EQ(Enumerate(ACM_FORMATENUMF_INPUT, {}), Enumerate(0, {}));
+    EXPECT_THAT(Enumerate(ACM_FORMATENUMF_INPUT | ACM_FORMATENUMF_WFORMATTAG, Tagged(WAVE_FORMAT_GSM610)),
+                testing::ElementsAre("GSM 6.10: 8.000 kHz, Mono"));
+    const std::vector<std::string> hardware = Enumerate(ACM_FORMATENUMF_HARDWARE, {});
+    EXPECT_EQ(hardware.size(), 16u);
+    for (const std::string& name : hardware) EXPECT_THAT(name, testing::StartsWith("PCM: "));
     EXPECT_EQ(Enumerate(ACM_FORMATENUMF_OUTPUT | ACM_FORMATENUMF_WFORMATTAG, Tagged(WAVE_FORMAT_MULAW)).size(), 0u);
 }
 
