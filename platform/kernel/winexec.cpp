@@ -37,6 +37,11 @@ constexpr UINT kFirstSuccess = 32;
 
 std::atomic<int> startWaitOverride{-1};
 
+ProgramStartHooks& StartHooks() {
+    static ProgramStartHooks hooks;
+    return hooks;
+}
+
 std::mutex childrenLock;
 std::vector<pid_t> children;
 
@@ -116,16 +121,23 @@ long long NowMilliseconds() {
 }
 
 // Waits until the child writes its byte, the pipe reaches end of file (the child ended
-// or exec'd another program) or the bound passes.
+// or exec'd another program) or the bound passes; serves the transport meanwhile.
 void WaitForStart(int readFd, int bound) {
+    const ProgramStartHooks hooks = StartHooks();
+    bool serving = hooks.serve && hooks.fd >= 0;
+    if (serving) hooks.serve();
     long long deadline = NowMilliseconds() + bound;
     for (;;) {
         long long left = deadline - NowMilliseconds();
         if (left <= 0) return;
-        pollfd p{readFd, POLLIN, 0};
-        int n = poll(&p, 1, static_cast<int>(left));
+        pollfd p[2] = {{readFd, POLLIN, 0}, {hooks.fd, POLLIN, 0}};
+        int n = poll(p, serving ? 2 : 1, static_cast<int>(left));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
+        if (serving && (p[1].revents & POLLIN)) hooks.serve();
+        // A connection that broke is watched no more (it would wake the wait at once).
+        if (serving && (p[1].revents & (POLLERR | POLLHUP | POLLNVAL))) serving = false;
+        if (!p[0].revents) continue;
         char byte;
         ssize_t got = read(readFd, &byte, 1);
         if (got < 0 && errno == EINTR) continue;
@@ -205,6 +217,7 @@ UINT StartSuiteProgram(const ResolvedProgram& program, const std::string& tail, 
         std::string(kStartFdVariable) + "=" + std::to_string(kStartFd),
     });
 
+    if (StartHooks().announce) StartHooks().announce();
     pid_t pid = 0;
     int error = Spawn(pid, program.nativePath, std::move(argv), std::move(env), actions.get());
     pipe.CloseWriteEnd();  // from now on only the child holds it, so its end is our EOF
@@ -238,6 +251,8 @@ int StartWaitMilliseconds() {
 }
 
 void SetStartWaitMilliseconds(int milliseconds) { startWaitOverride.store(milliseconds); }
+
+void SetProgramStartHooks(const ProgramStartHooks& hooks) { StartHooks() = hooks; }
 
 size_t ReapChildren() {
     std::lock_guard<std::mutex> hold(childrenLock);

@@ -35,6 +35,19 @@ UINT ResolveProgram(std::string_view name, ResolvedProgram& program);
 int StartWaitMilliseconds();
 void SetStartWaitMilliseconds(int milliseconds);
 
+// What the cross-process transport does while WinExec starts a program of the suite, on
+// the thread that calls WinExec: `announce` before the start (the program may look for
+// its starter's windows at once), and while WinExec waits for the program to report that
+// it runs, `serve` whenever `fd` is readable and once before the wait (the program may
+// already send to its starter and wait for the answer, as a Windows task does while the
+// starter waits for it to yield). Unset (the default), WinExec only waits.
+struct ProgramStartHooks {
+    void (*announce)() = nullptr;
+    int fd = -1;
+    void (*serve)() = nullptr;
+};
+void SetProgramStartHooks(const ProgramStartHooks& hooks);
+
 // Collects the exit status of every child WinExec started that has ended, so that none is
 // left a zombie. WinExec calls it each time; the message loop calls it when idle. It waits
 // for nothing and touches no other process's children. Returns how many are still running.

@@ -39,6 +39,10 @@ public:
     // A click on a caption (HTCAPTION): the window manager moves the window.
     virtual void BeginCaptionDrag(Window*, POINT /*screen*/) {}
     virtual SIZE ScreenSize() { return {1024, 768}; }
+    // A top-level window docked into another program's window (`foreignParent`): where
+    // that window's client area, whose coordinates the docked window's rectangles are in,
+    // lies on the screen.
+    virtual POINT ForeignParentOrigin(const Window*) { return {0, 0}; }
 };
 
 DisplayBackend& Backend();

@@ -58,7 +58,10 @@ void DrawSelection(const Combo& c, HDC dc, const RECT& field, bool enabled) {
         dis.hDC = dc;
         dis.rcItem = item;
         dis.itemData = selected >= 0 ? static_cast<DWORD>(SendMessage(c.list, LB_GETITEMDATA, WPARAM(selected), 0)) : 0;
+        // The owner draws with the combo's font, as list boxes hand theirs over.
+        const HGDIOBJ oldFont = SelectObject(dc, c.font ? HGDIOBJ(c.font) : GetStockObject(SYSTEM_FONT));
         if (HWND parent = GetParent(c.hwnd)) SendMessage(parent, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        SelectObject(dc, oldFont);
         return;
     }
     const std::string text = ItemText(c, selected);

@@ -1,5 +1,6 @@
 // Window and client rectangles, conversions between coordinate spaces, and finding the
 // window under a point.
+#include "user/backend.h"
 #include "user/foreign.h"
 #include "user/internal.h"
 #include "user/metrics.h"
@@ -8,14 +9,28 @@ namespace zq::user {
 
 RECT WindowRectOnScreen(const Window* w) {
     RECT r = w->windowRect;
-    if (w->parent) {
-        const POINT origin = ClientOriginOnScreen(w->parent);
-        OffsetRect(&r, origin.x, origin.y);
-    }
+    const POINT origin = ParentOriginOnScreen(w);
+    OffsetRect(&r, origin.x, origin.y);
     return r;
 }
 
 namespace {
+
+// Where another program's window's client area lies on the screen. The window one of ours
+// is docked into is known here; any other is asked of its owner.
+bool ForeignOriginOf(HWND hwnd, POINT& origin) {
+    for (const Window* top : Desktop()->children)
+        if (top->foreignParent == hwnd) {
+            origin = Backend().ForeignParentOrigin(top);
+            return true;
+        }
+    RECT r{};
+    ForeignCall call{ForeignOp::ClientOriginOnScreen, static_cast<uint16_t>(hwnd)};
+    call.rectOut = &r;
+    if (!g_foreignCall(call)) return false;
+    origin = {r.left, r.top};
+    return true;
+}
 
 // Where a window's client area lies on the screen; NULL stands for the screen itself.
 bool OriginOf(HWND hwnd, POINT& origin) {
@@ -24,7 +39,7 @@ bool OriginOf(HWND hwnd, POINT& origin) {
         return true;
     }
     const Window* w = FindWin(hwnd);
-    if (!w) return false;
+    if (!w) return IsForeignWindow(hwnd) && ForeignOriginOf(hwnd, origin);
     origin = ClientOriginOnScreen(w);
     return true;
 }

@@ -43,6 +43,7 @@ enum class ForeignOp : uint8_t {
     InvalidateRect,      // erase; rectIn (null: the whole client area)
     UpdateWindow,
     DrawMenuBar,
+    ClientOriginOnScreen,  // rectOut: its left and top
     // menus
     IsMenu,
     CheckMenuItem,       // item, flags

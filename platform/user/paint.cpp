@@ -81,7 +81,8 @@ void InvalidateScreen(const gdi::Region* screenArea) {
         gdi::Region area(WindowInSurface(top));
         if (screenArea) {
             gdi::Region mine = *screenArea;
-            mine.Offset(-top->windowRect.left, -top->windowRect.top);
+            const RECT onScreen = WindowRectOnScreen(top);
+            mine.Offset(-onScreen.left, -onScreen.top);
             area.Intersect(mine);
         }
         InvalidateWindowTree(top, area);

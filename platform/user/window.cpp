@@ -52,13 +52,18 @@ POINT ClientOriginInSurface(const Window* w) {
     return p;
 }
 
+POINT ParentOriginOnScreen(const Window* w) {
+    if (!w || !w->parent) return {0, 0};
+    if (w->foreignParent) return Backend().ForeignParentOrigin(w);
+    return ClientOriginOnScreen(w->parent);
+}
+
 POINT ClientOriginOnScreen(const Window* w) {
-    POINT p{0, 0};
     // Each window's client rectangle is in its parent's client coordinates.
-    for (; w && w->parent; w = w->parent) {
-        p.x += w->clientRect.left;
-        p.y += w->clientRect.top;
-    }
+    if (!w || !w->parent) return {0, 0};
+    POINT p = ParentOriginOnScreen(w);
+    p.x += w->clientRect.left;
+    p.y += w->clientRect.top;
     return p;
 }
 

@@ -114,6 +114,9 @@ POINT ClientOriginInSurface(const Window* w);
 POINT WindowOriginInSurface(const Window* w);
 // Screen position of the client area's (0, 0).
 POINT ClientOriginOnScreen(const Window* w);
+// Screen position of the client area's (0, 0) of the parent, whose client coordinates the
+// window's rectangles are in: for a window docked into another program's window, that one.
+POINT ParentOriginOnScreen(const Window* w);
 // True when the window and all its ancestors are visible.
 bool IsShownOnScreen(const Window* w);
 

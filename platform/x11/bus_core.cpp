@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "user/queue.h"
+#include "user/queue_internal.h"
 #include "x11/bus.h"
 #include "x11/bus_atoms.h"
 #include "x11/bus_listing.h"
@@ -211,6 +212,16 @@ void SendNotice(BusId peer, const Notice& notice) {
     long words[5];
     PackNotice(notice, words);
     SendClientMessage(peer, Atoms().notice, words);
+}
+
+void ServeArrivedBusEvents() {
+    Display* d = XConnection();
+    if (!d || !OwnBus() || !user::OnProgramThread()) return;
+    XEvent e;
+    while (XCheckIfEvent(d, &e, IsBusEvent, nullptr)) HandleBusEvent(e);
+    XFlush(d);
+    // The other events wait in the queue: the message loop must not sleep on the socket.
+    if (XQLength(d) > 0) user::WakeQueue();
 }
 
 bool HandleBusEvent(XEvent& e) {

@@ -43,5 +43,8 @@ void SendNotice(BusId peer, const Notice& notice);
 
 // The handler the display's event loop calls first: true for the bus's own events.
 bool HandleBusEvent(XEvent& event);
+// Serves the bus's events that have arrived, leaving every other event queued: while
+// the program waits outside its message loop (WinExec waiting for a program it started).
+void ServeArrivedBusEvents();
 
 }  // namespace zq::x11

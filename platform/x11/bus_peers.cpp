@@ -73,6 +73,14 @@ const Peer* MeetPeer(BusId bus) {
 
 bool IsKnownPeer(BusId bus) { return Peers().count(bus) != 0; }
 
+bool PeerStillThere(BusId bus) {
+    auto it = Peers().find(bus);
+    if (it == Peers().end()) return false;
+    // The same process's mark: a new program's bus window may have the same XID.
+    Peer now;
+    return ReadMark(bus, now) && now.pid == it->second.pid;
+}
+
 void PeerEnded(BusId bus) {
     // Forgotten at once: the server may give a new program's window the same XID, and
     // MeetPeer then meets that one afresh.

@@ -12,7 +12,8 @@
 
 namespace zq::x11 {
 
-inline constexpr unsigned long kProtocolVersion = 1;
+// 2: the calls on windows include ClientOriginOnScreen.
+inline constexpr unsigned long kProtocolVersion = 2;
 
 struct Peer {
     BusId bus = 0;
@@ -29,6 +30,9 @@ void PeerEnded(BusId bus);
 // Whether an X window is the bus window of a live peer already met (no X calls): a peer
 // that ends is forgotten.
 bool IsKnownPeer(BusId bus);
+// Asks the server whether a peer's bus window is still there (a round trip): false once
+// the peer's connection has gone, even before its DestroyNotify is handled.
+bool PeerStillThere(BusId bus);
 
 // The bus windows registered on the display (the root window's registry), this process's
 // own included; dead ones may still be listed.

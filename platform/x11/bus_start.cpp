@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/module.h"
+#include "kernel/winexec.h"
 #include "user/foreign.h"
 #include "user/internal.h"
 #include "x11/bus_atoms.h"
@@ -85,6 +86,17 @@ bool StartBus() {
     PublishListing();
     RegisterOwnBus(bus);
     AddXEventHandler(HandleBusEvent);
+    SetDockLostHandler(DockedWindowLostItsHost);
+    // A program this one starts may look for its windows at once, and send to them
+    // before WinExec returns.
+    kernel::ProgramStartHooks starting;
+    starting.announce = [] {
+        PublishListing();
+        XFlush(XConnection());
+    };
+    starting.fd = ConnectionNumber(d);
+    starting.serve = ServeArrivedBusEvents;
+    kernel::SetProgramStartHooks(starting);
     InstallHooks();
     XFlush(d);
     return true;

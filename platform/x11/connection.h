@@ -66,6 +66,12 @@ private:
 // and shows of the window follow. xParent 0 undocks: the X window goes back to the root
 // as an ordinary top-level window. Gives the window's X window, 0 on failure.
 ::Window EmbedXWindow(HWND hwnd, ::Window xParent, int parentClientX, int parentClientY);
+// A docked window's X window went with the X window it was docked into. The handler (the
+// transport's) gives true when it has dealt with the window (its host window is gone, and
+// the window with it); otherwise the window goes on as an ordinary top-level window with
+// a new X window.
+using DockLostHandlerFn = bool (*)(HWND docked);
+void SetDockLostHandler(DockLostHandlerFn handler);
 // Where the client area's (0, 0) of a window of this process lies in the X window that
 // shows it (its top-level window's): what another process passes to EmbedXWindow. False
 // when no X window shows it.

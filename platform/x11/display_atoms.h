@@ -12,6 +12,7 @@ namespace zq::x11 {
     X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_HIDDEN) X(_NET_ACTIVE_WINDOW) X(_NET_WM_MOVERESIZE)        \
     X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL) X(_NET_WM_WINDOW_TYPE_DIALOG)              \
     X(_NET_WM_WINDOW_TYPE_POPUP_MENU) X(_NET_WM_WINDOW_TYPE_COMBO) X(_NET_SUPPORTING_WM_CHECK)       \
+    X(_NET_SUPPORTED) X(_NET_REQUEST_FRAME_EXTENTS) X(_NET_FRAME_EXTENTS)                              \
     X(_MOTIF_WM_HINTS) X(XdndAware) X(XdndEnter) X(XdndPosition) X(XdndStatus) X(XdndLeave)          \
     X(XdndDrop) X(XdndFinished) X(XdndSelection) X(XdndTypeList) X(XdndActionCopy) X(_ZQ_DROP)
 

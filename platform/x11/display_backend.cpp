@@ -1,7 +1,6 @@
 // The X11 display backend: the window system's calls (user/backend.h) carried out on X
 // windows, its installation, and the functions of connection.h built on the records.
 #include <strings.h>
-#include <time.h>
 
 #include <X11/XKBlib.h>
 
@@ -114,6 +113,11 @@ public:
         Display* d = XConnection();
         return {DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
     }
+
+    POINT ForeignParentOrigin(const user::Window* w) override {
+        NativeWindow* nw = NativeOf(w);
+        return nw ? HostOriginOnScreen(*nw) : POINT{0, 0};
+    }
 };
 
 // The surfaces hold 0x00RRGGBB pixels: the screen must take them as they are.
@@ -122,39 +126,6 @@ bool ScreenFitsSurfaces(Display* d) {
     const Visual* v = DefaultVisual(d, screen);
     return DefaultDepth(d, screen) == 24 && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
            v->blue_mask == 0xFF;
-}
-
-// Waits (bounded) until the window manager has let go of a withdrawn window: it is a
-// child of the root again.
-void WaitUntilUnmanaged(Display* d, ::Window xid) {
-    const ::Window rootWindow = DefaultRootWindow(d);
-    for (int tries = 0; tries < 500; ++tries) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, xid, &root, &parent, &children, &count)) return;
-        if (children) XFree(children);
-        if (parent == rootWindow) return;
-        const timespec pause{0, 2'000'000};
-        nanosleep(&pause, nullptr);
-    }
-}
-
-::Window Undock(NativeWindow& nw) {
-    Display* d = XConnection();
-    if (nw.kind != XKind::Docked) return nw.xid;
-    XUnmapWindow(d, nw.xid);
-    nw.mapped = false;
-    nw.kind = XKind::Managed;
-    nw.dockParent = 0;
-    nw.decorated = user::metrics::HasCaption(nw.window->style);
-    const XRectangle g = WantedGeometry(nw);
-    nw.configureSerial = NextRequest(d);
-    XReparentWindow(d, nw.xid, DefaultRootWindow(d), g.x, g.y);
-    nw.geometry = g;
-    SetWindowManagerProperties(nw);
-    PlaceNative(nw);
-    if (nw.window->visible()) ShowNative(nw, true);
-    return nw.xid;
 }
 
 }  // namespace
@@ -185,55 +156,6 @@ void ChooseDisplayBackend() {
 ::Window XWindowOf(HWND hwnd) {
     const NativeWindow* nw = NativeOf(user::FindWin(hwnd));
     return nw ? nw->xid : 0;
-}
-
-::Window EmbedXWindow(HWND hwnd, ::Window xParent, int parentClientX, int parentClientY) {
-    user::Window* w = user::FindWin(hwnd);
-    if (!g_active || !w || w->parent != user::Desktop()) return 0;
-    NativeWindow* nw = NativeOf(w);
-    if (!nw || nw->kind == XKind::Bare) return 0;
-    if (!xParent) return Undock(*nw);
-    Display* d = XConnection();
-    if (nw->kind == XKind::Managed) {
-        // ICCCM: withdraw first, and reparent only once the window manager has let go
-        // (also of a window hidden a moment ago, which it may not have done yet).
-        if (nw->mapped) XWithdrawWindow(d, nw->xid, DefaultScreen(d));
-        XSync(d, False);
-        WaitUntilUnmanaged(d, nw->xid);
-    }
-    nw->kind = XKind::Docked;
-    nw->decorated = false;
-    nw->mapped = nw->iconic = nw->statePending = false;
-    nw->dockParent = xParent;
-    nw->parentClientOrigin = {parentClientX, parentClientY};
-    const XRectangle g = WantedGeometry(*nw);
-    XErrorTrap trap;
-    nw->configureSerial = NextRequest(d);
-    XReparentWindow(d, nw->xid, xParent, g.x, g.y);
-    XResizeWindow(d, nw->xid, g.width, g.height);
-    if (trap.Check() != 0) {
-        // The parent is gone: the window stays an ordinary top-level window.
-        nw->kind = XKind::Docked;
-        Undock(*nw);
-        return 0;
-    }
-    nw->geometry = g;
-    nw->geometryKnown = true;
-    if (w->visible()) ShowNative(*nw, true);
-    AddDamage(*nw, ShownArea(*nw));
-    return nw->xid;
-}
-
-bool ClientOriginInXWindow(HWND hwnd, ::Window& xWindow, int& x, int& y) {
-    user::Window* w = user::FindWin(hwnd);
-    const NativeWindow* nw = NativeOf(user::TopLevelOf(w));
-    if (!nw) return false;
-    const POINT origin = user::ClientOriginInSurface(w);
-    const RECT area = ShownArea(*nw);
-    xWindow = nw->xid;
-    x = origin.x - area.left;
-    y = origin.y - area.top;
-    return true;
 }
 
 }  // namespace zq::x11

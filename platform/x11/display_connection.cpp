@@ -29,6 +29,8 @@ std::vector<std::pair<int, int>>& ExpectedErrors() {
         {X_ChangeWindowAttributes, BadWindow}, {X_QueryTree, BadWindow}, {X_TranslateCoords, BadWindow},
         {X_GetGeometry, BadDrawable},   {X_ReparentWindow, BadWindow},   {X_MapWindow, BadWindow},
         {X_UnmapWindow, BadWindow},     {X_DeleteProperty, BadWindow},   {X_ConvertSelection, BadWindow},
+        // A docked window's X window goes with its host's, maybe before we free it.
+        {X_DestroyWindow, BadWindow},
     };
     return expected;
 }

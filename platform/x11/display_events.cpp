@@ -9,6 +9,7 @@ namespace zq::x11 {
 namespace {
 
 Time g_lastTime = CurrentTime;
+unsigned g_eventReads = 1;
 
 void OnExpose(XEvent& ev) {
     const XExposeEvent& e = ev.xexpose;
@@ -37,6 +38,8 @@ void OnConfigure(XEvent& ev) {
     const XConfigureEvent& e = ev.xconfigure;
     NativeWindow* nw = NativeByXid(e.window);
     if (!nw || e.window != e.event) return;
+    // Synthetic ones come from the window manager, which has no say over a docked window.
+    if (nw->kind == XKind::Docked && e.send_event) return;
     // Sent before the server saw our last request: that request's own answer follows.
     if (static_cast<long>(e.serial - nw->configureSerial) < 0) return;
     int x = 0, y = 0;
@@ -138,9 +141,12 @@ void NoteEventTime(Time t) {
     if (t != CurrentTime) g_lastTime = t;
 }
 
+unsigned EventReads() { return g_eventReads; }
+
 void ReadAllEvents() {
     Display* d = XConnection();
     if (!d) return;
+    if (++g_eventReads == 0) g_eventReads = 1;  // 0 stands for "never read"
     while (XPending(d)) {
         XEvent e;
         XNextEvent(d, &e);

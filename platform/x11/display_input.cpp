@@ -104,7 +104,13 @@ void OnPointerEvent(NativeWindow& nw, XEvent& e) {
             const bool down = e.type == ButtonPress;
             // A press reports the state before it, a release the state with the button.
             ReleaseLostButtons(down ? e.xbutton.state : e.xbutton.state | b->mask, at);
-            if (down) BringUpToDateAt(nw, at);
+            if (down) {
+                BringUpToDateAt(nw, at);
+                // A click into a docked window gives it the keys; one into the host's own
+                // part takes them back from the guest that had them.
+                TakeKeyboardForDocked(nw, e.xbutton.time);
+                TakeKeyboardBackFromGuest(nw);
+            }
             user::InjectMouseButton(b->which, down, at);
             return;
         }
@@ -135,7 +141,9 @@ void OnFocusChange(NativeWindow& nw, const XFocusChangeEvent& e) {
     // Focus that moves for a grab (a hot key, a menu) comes back when it ends.
     if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer) return;
     if (e.type == FocusOut) {
-        if (e.detail != NotifyInferior) g_focusMayHaveLeft = true;
+        // Into a window inside this one: another program's, docked here.
+        if (e.detail == NotifyInferior) KeyboardWentToGuest(nw);
+        else g_focusMayHaveLeft = true;
         return;
     }
     g_focusMayHaveLeft = false;
@@ -149,10 +157,27 @@ void OnFocusChange(NativeWindow& nw, const XFocusChangeEvent& e) {
         if (NativeWindow* pn = NativeOf(popup)) RequestActivation(*pn, LastEventTime());
         w = popup;
     }
-    if (GetActiveWindow() == user::HandleOf(w)) return;
-    g_focusedByX = w;
-    user::ActivateWindow(w, WA_ACTIVE);
-    g_focusedByX = nullptr;
+    const HWND hwnd = user::HandleOf(w);
+    if (GetActiveWindow() != hwnd) {
+        g_focusedByX = w;
+        user::ActivateWindow(w, WA_ACTIVE);
+        g_focusedByX = nullptr;
+    }
+    // The window's procedure may have destroyed it meanwhile.
+    if (w != nw.window || user::FindWin(hwnd) != w || NativeOf(w) != &nw) return;
+    switch (e.detail) {
+    case NotifyInferior: KeyboardCameBackFromGuest(nw); return;
+    case NotifyVirtual:
+    case NotifyNonlinearVirtual: KeyboardWentToGuest(nw); return;  // straight into a guest
+    default: GiveKeyboardBackToGuest(nw); return;
+    }
+}
+
+void LetGoOfHeldKeys() {
+    // With no window to hear it: only the key state changes.
+    const std::vector<KeyTranslation> held = std::move(HeldKeys());
+    HeldKeys().clear();
+    for (const KeyTranslation& k : held) user::InjectKey(k.vk, false, k.scan, k.extended);
 }
 
 void SettleFocus() {
@@ -162,12 +187,10 @@ void SettleFocus() {
     int revert = 0;
     XGetInputFocus(XConnection(), &focus, &revert);
     if (InsideOurs(focus)) return;
-    // Another program has the keyboard: ours is no longer the active one. The keys held
-    // are let go with no window to hear it, so only the key state changes.
+    // Another program has the keyboard: ours is no longer the active one, and the keys
+    // held are let go.
     if (GetActiveWindow()) user::ActivateWindow(nullptr, 0);
-    const std::vector<KeyTranslation> held = std::move(HeldKeys());
-    HeldKeys().clear();
-    for (const KeyTranslation& k : held) user::InjectKey(k.vk, false, k.scan, k.extended);
+    LetGoOfHeldKeys();
 }
 
 }  // namespace zq::x11

@@ -30,6 +30,7 @@ struct NativeWindow {
     XKind kind = XKind::Managed;
     bool decorated = false;  // frame and caption come from the window manager
     bool mapped = false;     // we mapped it and have not withdrawn it since
+    bool wmMayHold = false;  // mapped as a managed window since the window manager last let go
     bool iconic = false;     // the window manager has it iconified (WM_STATE), or we asked it to
     bool statePending = false;  // we asked for `iconic`; WM_STATE has not said so yet
     bool minimizedSeen = false;  // the window system's WS_MINIMIZE as last carried out
@@ -40,6 +41,9 @@ struct NativeWindow {
     unsigned long configureSerial = 0;  // our last configure request: older events are stale
     ::Window dockParent = 0;
     POINT parentClientOrigin{};  // docked: the parent's client (0, 0) in dockParent
+    POINT hostOrigin{};          // docked: the parent's client (0, 0) on the screen, as last read
+    unsigned hostOriginRead = 0; // ... at which EventReads()
+    ::Window guestFocus = 0;     // another program's window docked inside that has (had) the keys
     gdi::Region damage;          // surface pixels to push at the next flush
     ShmBuffer* shm = nullptr;
 };
@@ -76,6 +80,8 @@ void UpdateAboveState(NativeWindow& nw);
 void UpdateMotifHints(NativeWindow& nw);
 
 // ---- wm_state.cpp: iconify, activation, moving by the window manager
+// WM_STATE's first field: WithdrawnState, NormalState or IconicState; -1 when there is none.
+long ReadWmState(::Window xid);
 void FollowMinimizedState(NativeWindow& nw);
 void OnWmStateChanged(NativeWindow& nw);
 void RequestActivation(NativeWindow& nw, Time time);
@@ -89,8 +95,15 @@ void PushDamage(NativeWindow& nw);
 void FinishPushes();
 void ReleasePushBuffer(NativeWindow& nw);
 
+// ---- display_embed.cpp
+// Docked: where the host's client area lies on the screen (the window system's screen
+// coordinates of a docked window are real ones); (0, 0) for other windows.
+POINT HostOriginOnScreen(NativeWindow& nw);
+
 // ---- display_events.cpp
 void ReadAllEvents();
+// Counts the looks at the events (ReadAllEvents), from 1.
+unsigned EventReads();
 // The last X server time seen in an event (for requests that want one).
 Time LastEventTime();
 void NoteEventTime(Time t);
@@ -101,6 +114,18 @@ void OnKeyEvent(XKeyEvent& e);
 void OnFocusChange(NativeWindow& nw, const XFocusChangeEvent& e);
 // Called once the events at hand are handled: focus that left all our windows deactivates.
 void SettleFocus();
+// Key-downs passed on whose releases will not come: let go, with no window to hear it.
+void LetGoOfHeldKeys();
+
+// ---- display_dock_focus.cpp: the keys between a host and the windows docked into it
+// A click into a docked window of this program: its X window takes the focus.
+void TakeKeyboardForDocked(NativeWindow& nw, Time time);
+// The host's side: the focus went into a guest's X window inside `host`, came back from
+// one, goes to the remembered guest again (false: there is none), is taken back by a click.
+void KeyboardWentToGuest(NativeWindow& host);
+void KeyboardCameBackFromGuest(NativeWindow& host);
+bool GiveKeyboardBackToGuest(NativeWindow& host);
+void TakeKeyboardBackFromGuest(NativeWindow& host);
 // The window being activated because X focused it, while that goes on: X need not be
 // asked to activate it.
 extern user::Window* g_focusedByX;

@@ -19,6 +19,11 @@ std::unordered_map<::Window, NativeWindow*>& ByXid() {
     return map;
 }
 
+DockLostHandlerFn& DockLostHandler() {
+    static DockLostHandlerFn handler = nullptr;
+    return handler;
+}
+
 ::Window& PopupGrabWindow() {
     static ::Window grabbed = 0;
     return grabbed;
@@ -110,12 +115,20 @@ void DestroyNative(NativeWindow* nw) {
 
 void ReplaceLostNative(NativeWindow* nw) {
     user::Window* w = nw->window;
+    const HWND hwnd = user::HandleOf(w);
+    const bool docked = nw->kind == XKind::Docked;
     // The X window is gone already (its foreign parent was destroyed): nothing to free there.
     ByXid().erase(nw->xid);
     nw->xid = 0;
     DestroyNative(nw);
+    // A window whose host window went goes with it, as a child with its parent: the
+    // transport sees to that, before the window could show up on its own.
+    if (docked && DockLostHandler() && DockLostHandler()(hwnd)) return;
+    if (user::FindWin(hwnd) != w || w->destroying) return;
     user::Backend().WindowCreated(w);
 }
+
+void SetDockLostHandler(DockLostHandlerFn handler) { DockLostHandler() = handler; }
 
 user::Window* SourceOf(const NativeWindow& nw) { return nw.window; }
 
@@ -150,7 +163,8 @@ POINT ScreenPointOf(const NativeWindow& nw, int x, int y) {
     // In the window system's terms, whatever X did to the window meanwhile: its events
     // then reach the window under the point as the window system sees it.
     const RECT area = ShownArea(nw);
-    return {nw.window->windowRect.left + area.left + x, nw.window->windowRect.top + area.top + y};
+    const RECT onScreen = user::WindowRectOnScreen(nw.window);
+    return {onScreen.left + area.left + x, onScreen.top + area.top + y};
 }
 
 void PlaceNative(NativeWindow& nw) {
@@ -182,6 +196,7 @@ void ShowNative(NativeWindow& nw, bool shown) {
             hints.initial_state = (nw.window->style & WS_MINIMIZE) ? IconicState : NormalState;
             XSetWMHints(d, nw.xid, &hints);
             nw.iconic = nw.minimizedSeen = (nw.window->style & WS_MINIMIZE) != 0;
+            nw.wmMayHold = true;
             XMapWindow(d, nw.xid);
         } else {
             XWithdrawWindow(d, nw.xid, DefaultScreen(d));

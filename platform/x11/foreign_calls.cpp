@@ -61,6 +61,7 @@ constexpr OpInfo kOps[] = {
     /* InvalidateRect */ {false, 1, HandleArg::None, 0, Result::Plain, 0},
     /* UpdateWindow */ {false, 0, HandleArg::None, 0, Result::Plain, 0},
     /* DrawMenuBar */ {false, 0, HandleArg::None, 0, Result::Plain, 0},
+    /* ClientOriginOnScreen */ {false, 0, HandleArg::None, 0, Result::Rect, 0},
     /* IsMenu */ {true, 0, HandleArg::None, 0, Result::Plain, 0},
     /* CheckMenuItem */ {true, 2, HandleArg::None, 0, Result::Plain, -1},
     /* EnableMenuItem */ {true, 2, HandleArg::None, 0, Result::Plain, -1},

@@ -5,18 +5,15 @@
 // The host answers with its X window and where the host window's client area lies in it.
 #include "x11/foreign_dock.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "x11/bus.h"
 #include "x11/bus_listing.h"
+#include "x11/bus_peers.h"
 #include "x11/connection.h"
 #include "x11/foreign_proxies.h"
 #include "x11/params_translate.h"
-
-#include <X11/Xlib.h>
 
 namespace zq::x11 {
 namespace {
@@ -73,25 +70,6 @@ Answer ServeAttach(const Request& r, uint16_t parent, uint16_t child, uint16_t i
     return a;
 }
 
-// A window hidden just before it docks (the applets' docking handler hides it first) was
-// withdrawn from the window manager, which lets go of it in its own time, putting it back
-// under the root: it must have done so before the window moves, or it would take the
-// window back out of its new parent. Bounded: a window manager that never answers does not
-// hang the program.
-void WaitUntilWindowManagerLetGo(::Window xid) {
-    Display* d = XConnection();
-    if (!d || !xid) return;
-    for (int tries = 0; tries < 500; ++tries) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, xid, &root, &parent, &children, &count)) return;
-        if (children) XFree(children);
-        if (parent == root) return;
-        const timespec pause{0, 2'000'000};
-        nanosleep(&pause, nullptr);
-    }
-}
-
 }  // namespace
 
 HWND SetForeignParent(user::Window* w, HWND proxyParent) {
@@ -123,7 +101,6 @@ HWND SetForeignParent(user::Window* w, HWND proxyParent) {
     }
     int x = 0, y = 0;
     UnpackPoint(got->reply.extra[1], x, y);
-    if (!w->visible()) WaitUntilWindowManagerLetGo(XWindowOf(hwnd));
     if (!EmbedXWindow(hwnd, got->reply.extra[0], x, y)) {
         w->foreignParent = HWND();
         Transact(host->owner, DockRequest(host->handle, w->handle, w->id, kDetach));
@@ -167,6 +144,25 @@ void ForeignWindowGone(uint16_t proxy) {
             w->foreignParent = HWND();
             DestroyWindow(h);
         }
+}
+
+bool DockedWindowLostItsHost(HWND hwnd) {
+    user::Window* w = user::FindWin(hwnd);
+    if (!w || !w->foreignParent) return false;
+    const uint16_t host = static_cast<uint16_t>(w->foreignParent);
+    std::optional<ProxyTarget> t = TargetOf(host);
+    if (t && !PeerStillThere(t->owner)) {
+        // The host's program ended: all of it goes now, this window with its host window,
+        // whichever of the server's notices of that comes first.
+        PeerEnded(t->owner);
+    } else if (!t || !IsWindow(w->foreignParent)) {
+        if (t) DropProxy(*t);
+        if (user::FindWin(hwnd) == w) {
+            w->foreignParent = HWND();
+            DestroyWindow(hwnd);
+        }
+    }
+    return user::FindWin(hwnd) != w;
 }
 
 Answer ServeDock(const Request& r) {

@@ -21,6 +21,11 @@ void DockingWindowFreed(user::Window* w);
 // as a docked child.
 void ForeignWindowGone(uint16_t proxy);
 
+// The display's question when a docked window's X window went with its host's: true when
+// the host window is gone (its program ended, or it says so), and the window was
+// destroyed with it.
+bool DockedWindowLostItsHost(HWND docked);
+
 Answer ServeDock(const Request& request);
 
 }  // namespace zq::x11

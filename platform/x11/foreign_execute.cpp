@@ -34,6 +34,12 @@ LONG ExecuteCall(const user::ForeignCall& c) {
     case ForeignOp::InvalidateRect: InvalidateRect(w, c.rectIn, a[0]); return 1;
     case ForeignOp::UpdateWindow: UpdateWindow(w); return 1;
     case ForeignOp::DrawMenuBar: DrawMenuBar(w); return 1;
+    case ForeignOp::ClientOriginOnScreen: {
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        *c.rectOut = {origin.x, origin.y, origin.x, origin.y};
+        return 1;
+    }
     case ForeignOp::IsMenu: return IsMenu(m);
     case ForeignOp::CheckMenuItem: return CheckMenuItem(m, u(0), u(1));
     case ForeignOp::EnableMenuItem: return EnableMenuItem(m, u(0), u(1));

@@ -22,7 +22,17 @@ void SendToRoot(::Window xid, Atom type, long l0, long l1, long l2, long l3, lon
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-// WM_STATE's first field: WithdrawnState, NormalState or IconicState; -1 when unreadable.
+void AskIconic(NativeWindow& nw, bool iconic) {
+    Display* d = XConnection();
+    nw.iconic = iconic;
+    nw.statePending = true;
+    // ICCCM: iconify through WM_CHANGE_STATE, back to normal by mapping.
+    if (iconic) XIconifyWindow(d, nw.xid, DefaultScreen(d));
+    else XMapWindow(d, nw.xid);
+}
+
+}  // namespace
+
 long ReadWmState(::Window xid) {
     Display* d = XConnection();
     Atom type = 0;
@@ -37,17 +47,6 @@ long ReadWmState(::Window xid) {
     if (data) XFree(data);
     return state;
 }
-
-void AskIconic(NativeWindow& nw, bool iconic) {
-    Display* d = XConnection();
-    nw.iconic = iconic;
-    nw.statePending = true;
-    // ICCCM: iconify through WM_CHANGE_STATE, back to normal by mapping.
-    if (iconic) XIconifyWindow(d, nw.xid, DefaultScreen(d));
-    else XMapWindow(d, nw.xid);
-}
-
-}  // namespace
 
 void FollowMinimizedState(NativeWindow& nw) {
     if (nw.kind != XKind::Managed || !nw.mapped) return;

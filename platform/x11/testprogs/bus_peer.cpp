@@ -18,6 +18,7 @@ struct PeerState {
     int clicks = 0;
     int paints = 0;
     int menuCount = -1;
+    HWND lastFocus;  // the edit that had the focus when the window was last deactivated
 };
 PeerState peer;
 
@@ -47,6 +48,17 @@ LRESULT OnDock(HWND hwnd, HWND host) {
     return 1;
 }
 
+// A popup menu whose top left corner is the bottom left one of the first edit, as a
+// program opens one under a control.
+void OpenPopupUnderEdit(HWND hwnd) {
+    RECT edit;
+    GetWindowRect(GetDlgItem(hwnd, PEER_EDIT_ID), &edit);
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, "Popup item");
+    TrackPopupMenu(menu, TPM_LEFTALIGN, edit.left, edit.bottom, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+}
+
 void OnPaint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -70,10 +82,19 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case PEER_MESSAGE_NUMBER: return RegisterWindowMessage(PEER_MESSAGE_NAME);
     case PEER_PAINTS: return peer.paints;
     case PEER_MENU_COUNT: return peer.menuCount;
+    case PEER_FOCUS_ID: return GetFocus() ? GetDlgCtrlID(GetFocus()) : -1;
+    case PEER_POPUP: OpenPopupUnderEdit(hwnd); return 0;
     case PEER_DOCK: return OnDock(hwnd, HWND(wParam));
     case WM_INITMENU: return OnInitMenu(HMENU(wParam));
     case WM_TIMER: ++peer.ticks; return 0;
     case WM_LBUTTONDOWN: ++peer.clicks; return 0;
+    // Back to the edit that had the focus, as a window with controls does in Windows.
+    case WM_ACTIVATE:
+        if (wParam == WA_INACTIVE && IsChild(hwnd, GetFocus())) peer.lastFocus = GetFocus();
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SETFOCUS:
+        if (IsWindow(peer.lastFocus) && IsChild(hwnd, peer.lastFocus)) SetFocus(peer.lastFocus);
+        return 0;
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -111,12 +132,18 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow) {
         peer.main = CreateWindow(className, title, WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, HWND(), HMENU(),
                                  instance, nullptr);
     if (!peer.main) return 1;
-    CreateWindow("EDIT", "child text", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 120, 22, peer.main,
+    // New children go on top: the first edit, made last, is the first child and the
+    // first in the Tab order.
+    CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 34, 120, 22, peer.main,
+                 HMENU(PEER_EDIT2_ID), instance, nullptr);
+    CreateWindow("EDIT", "child text", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 10, 120, 22, peer.main,
                  HMENU(PEER_EDIT_ID), instance, nullptr);
     ShowWindow(peer.main, cmdShow);
     UpdateWindow(peer.main);
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
+        // Tab and the arrows move between its edit fields, docked or not.
+        if (IsDialogMessage(peer.main, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -5,10 +5,11 @@
 #include <windows.h>
 
 // Command line: CLASS TITLE. The peer makes a top-level window of that class and title
-// with menu 1 of its resources and an edit control, shows it and runs until it is
-// destroyed. With PEER_HOST_VARIABLE set to a class, it makes its window a child of that
-// class's window instead (CreateWindow with another program's window as the parent), at
-// (8, 3), 160 x 60, with PEER_DOCKED_ID.
+// with menu 1 of its resources and two edit controls (Tab moves between them: its loop
+// runs IsDialogMessage; the focus goes back to the edit that had it when the window is
+// activated again), shows it and runs until it is destroyed. With PEER_HOST_VARIABLE set
+// to a class, it makes its window a child of that class's window instead (CreateWindow
+// with another program's window as the parent), at (8, 3), 160 x 60, with PEER_DOCKED_ID.
 #define PEER_HOST_VARIABLE "ZQ_PEER_HOST_CLASS"
 #define PEER_PING (WM_USER + 1)            // gives wParam + lParam + 1
 #define PEER_NESTED (WM_USER + 2)          // wParam a window: sends it PEER_PING(7, lParam), gives the answer * 10
@@ -20,10 +21,13 @@
 #define PEER_MESSAGE_NUMBER (WM_USER + 8)  // gives RegisterWindowMessage(PEER_MESSAGE_NAME)
 #define PEER_PAINTS (WM_USER + 9)          // gives how many WM_PAINT it has had
 #define PEER_MENU_COUNT (WM_USER + 10)     // gives what GetMenuItemCount said in its last WM_INITMENU
+#define PEER_FOCUS_ID (WM_USER + 11)      // gives the ID of its focus window, -1 for none
+#define PEER_POPUP (WM_USER + 12)         // posted: opens a popup menu under its first edit
 #define PEER_DOCK (WM_USER + 1001)         // 2025, wParam a window: the docking handler, gives 1
 
 #define PEER_MESSAGE_NAME "ZQ:BusPeerMessage"
-#define PEER_EDIT_ID 200       // the edit control
+#define PEER_EDIT_ID 200       // the first edit control, (10, 10) 120 x 22 in the client area
+#define PEER_EDIT2_ID 201      // the second, (10, 34) 120 x 22
 #define PEER_DOCKED_ID 1001    // the child ID it takes when docked
 #define PEER_MENU_TEXT "Peer menu"
 

@@ -4,9 +4,14 @@
 // window goes.
 #include "x11/tests/bus_fixture.h"
 
+#include <optional>
+
 #include <cstdlib>
+#include <string>
 
 #include <X11/Xutil.h>
+
+#include "x11/foreign_proxies.h"
 
 namespace zq::x11::test {
 namespace {
@@ -19,6 +24,11 @@ protected:
         ShowWindow(host_, SW_SHOWNORMAL);
         UpdateWindow(host_);
         ASSERT_TRUE(XWindowOf(host_));
+        // Placed and mapped by the window manager: it does not move under the tests.
+        ASSERT_TRUE(PumpUntil([&] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(XConnection(), XWindowOf(host_), &a) && a.map_state == IsViewable;
+        }));
     }
 
     // The X windows under the host's X window.
@@ -137,9 +147,57 @@ TEST_F(BusDock, AKilledDockedProgramLeavesTheHostClean) {
     EXPECT_TRUE(IsWindow(host_));
 }
 
+// The docked window's program works in real screen coordinates: its rectangle, the maths
+// between it and its host, and popups it opens under its controls, also after the host
+// moved.
+TEST_F(BusDock, ADockedWindowsPopupOpensUnderItsControlOnTheScreen) {
+    const HWND peer = StartPeer("ZQ:BusDocking", "Placed peer");
+    ASSERT_TRUE(peer);
+    ASSERT_EQ(SendMessage(peer, PEER_DOCK, WPARAM(host_), 0), 1);
+    const ::Window docked = DockedXWindow();
+    ASSERT_TRUE(docked);
+    RECT r{};
+    GetWindowRect(peer, &r);
+    const POINT at = RootPosition(docked);
+    EXPECT_EQ(r.left, at.x);
+    EXPECT_EQ(r.top, at.y);
+    EXPECT_EQ(r.right - r.left, 160);
+    POINT origin{0, 0};
+    MapWindowPoints(peer, host_, &origin, 1);
+    EXPECT_EQ(origin.x, 8);
+    EXPECT_EQ(origin.y, 3);
+
+    // Under the first edit, at (10, 10) - (130, 32) of its client area.
+    auto expectPopupUnderEdit = [&] {
+        PostMessage(peer, PEER_POPUP, 0, 0);
+        ::Window popup = 0;
+        ASSERT_TRUE(PumpUntil([&] { return (popup = ShownPopup()) != 0; }));
+        const POINT docked_at = RootPosition(docked);
+        const POINT popup_at = RootPosition(popup);
+        EXPECT_EQ(popup_at.x, docked_at.x + 10);
+        EXPECT_EQ(popup_at.y, docked_at.y + 32);
+        // A click outside closes it.
+        RECT host{};
+        GetWindowRect(host_, &host);
+        ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string(host.right - 30),
+                              std::to_string(host.bottom - 30), "click", "1"}),
+                  0);
+        ASSERT_TRUE(PumpUntil([&] { return ShownPopup() == 0; }));
+    };
+    expectPopupUnderEdit();
+    const POINT before = RootPosition(docked);
+    MoveWindow(host_, 300, 250, 400, 300, TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return RootPosition(docked).x != before.x; }));
+    expectPopupUnderEdit();
+}
+
 bool g_guestDestroyed = false;
+::Window g_guestXWindowAtDestroy = 0;
 LRESULT CALLBACK GuestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) g_guestDestroyed = true;
+    if (message == WM_DESTROY) {
+        g_guestDestroyed = true;
+        g_guestXWindowAtDestroy = XWindowOf(hwnd);
+    }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -169,10 +227,54 @@ TEST_F(BusDock, AWindowHereDocksIntoAnotherProgramsAndGoesWithIt) {
     XFree(hint.res_name);
     XFree(hint.res_class);
 
-    // The host's program dies: the window that lived in its window goes too.
+    // The host's program dies: the window that lived in its window goes too, without
+    // showing up as a top-level window of its own in between.
+    const ::Window docked = XWindowOf(guest);
+    g_guestXWindowAtDestroy = 0;
     kill(pid, SIGKILL);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(guest); }));
     EXPECT_TRUE(g_guestDestroyed);
+    EXPECT_TRUE(g_guestXWindowAtDestroy == 0 || g_guestXWindowAtDestroy == docked)
+        << "it got a new X window before it went";
+}
+
+// The server's notices of a host program's end may come in either order: here the docked
+// window's X window is seen gone before the program's bus window. The window still goes
+// with its host window, without a top-level X window of its own in between.
+TEST_F(BusDock, AWindowWhoseHostDiesFirstGoesWithoutShowingOnItsOwn) {
+    pid_t pid = 0;
+    const HWND peer = StartPeer("ZQ:BusHostPeer", "Host peer", &pid);
+    ASSERT_TRUE(peer);
+    g_guestDestroyed = false;
+    const HWND guest = MakeWindow("ZQ:BusGuest", "Guest", GuestProc, WS_OVERLAPPEDWINDOW, 120, 40);
+    SetWindowLong(guest, GWL_STYLE, WS_CHILD);
+    ASSERT_EQ(SetParent(guest, peer), GetDesktopWindow());
+    ShowWindow(guest, SW_SHOW);
+    const ::Window docked = XWindowOf(guest);
+    ::Window root = 0, hostWindow = 0, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(XConnection(), docked, &root, &hostWindow, &children, &count));
+    if (children) XFree(children);
+    const std::optional<ProxyTarget> host = TargetOf(static_cast<uint16_t>(peer));
+    ASSERT_TRUE(host);
+
+    // Nothing is handled here until both are gone: the docked window's end first.
+    XDestroyWindow(XConnection(), hostWindow);
+    XSync(XConnection(), False);
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(Ended(pid));
+    for (int tries = 0; tries < 500; ++tries) {
+        XErrorTrap trap;
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(XConnection(), host->owner, &attributes);
+        if (trap.Check() != 0) break;
+        usleep(2000);
+    }
+    g_guestXWindowAtDestroy = 0;
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(guest); }));
+    EXPECT_TRUE(g_guestDestroyed);
+    EXPECT_TRUE(g_guestXWindowAtDestroy == 0 || g_guestXWindowAtDestroy == docked)
+        << "it got a new X window before it went";
 }
 
 }  // namespace

@@ -4,13 +4,11 @@
 
 #include <windows.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "x11/connection.h"
 #include "x11/display.h"
 #include "x11/testprogs/bus_peer.h"
+#include "x11/tests/pump.h"
 #include "x11/tests/xserver_fixture.h"
 
 extern char** environ;
@@ -51,14 +50,21 @@ protected:
 
     // Starts a peer; its process id, 0 when it could not start.
     pid_t SpawnPeer(const std::string& className, const std::string& title) {
-        const std::string path = ProgramPath("bus_peer");
         // The title's words as separate arguments: the command tail is their join.
-        std::vector<std::string> args = {path, className};
+        std::vector<std::string> args = {className};
         for (size_t at = 0; at <= title.size();) {
             const size_t space = std::min(title.find(' ', at), title.size());
             args.push_back(title.substr(at, space - at));
             at = space + 1;
         }
+        return SpawnProgram("bus_peer", args);
+    }
+
+    // Starts a program of the suite built for the tests, stopped at the end of the test;
+    // its process id, 0 when it could not start.
+    pid_t SpawnProgram(const std::string& name, std::vector<std::string> args = {}) {
+        const std::string path = ProgramPath(name);
+        args.insert(args.begin(), path);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -85,21 +91,65 @@ protected:
         return false;
     }
 
-    // Handles this process's messages (and so the bus's events) until the condition
-    // holds; false when it did not within the time.
-    static bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            MSG msg;
-            while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-            if (condition()) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            pollfd fd{ConnectionNumber(XConnection()), POLLIN, 0};
-            poll(&fd, 1, 10);
+    // Where an X window is on the screen, as the server has it.
+    static POINT RootPosition(::Window xid) {
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(XConnection(), xid, DefaultRootWindow(XConnection()), 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+
+    static std::vector<::Window> ChildrenOf(::Window xid) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::vector<::Window> out;
+        if (XQueryTree(XConnection(), xid, &root, &parent, &children, &count) && children)
+            out.assign(children, children + count);
+        if (children) XFree(children);
+        return out;
+    }
+
+    static ::Window ParentOf(::Window xid) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(XConnection(), xid, &root, &parent, &children, &count);
+        if (children) XFree(children);
+        return parent;
+    }
+
+    static bool ClassIs(::Window xid, const std::string& resClass) {
+        XClassHint hint{};
+        if (!XGetClassHint(XConnection(), xid, &hint)) return false;
+        const bool same = hint.res_class && resClass == hint.res_class;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return same;
+    }
+
+    // The shown X window of another program with that class (WM_CLASS), at most four
+    // levels under the root (frames of the window manager, windows docked into others):
+    // 0 when there is none.
+    static ::Window ShownXWindowOfClass(const std::string& resClass, ::Window under = 0, int depth = 4) {
+        if (!under) under = DefaultRootWindow(XConnection());
+        for (::Window w : ChildrenOf(under)) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(XConnection(), w, &a) || a.map_state != IsViewable) continue;
+            if (ClassIs(w, resClass)) return w;
+            if (depth > 1)
+                if (::Window found = ShownXWindowOfClass(resClass, w, depth - 1)) return found;
         }
+        return 0;
+    }
+
+    // A popup menu shown on the screen (an override-redirect window of menu class).
+    static ::Window ShownPopup() {
+        for (::Window w : ChildrenOf(DefaultRootWindow(XConnection()))) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(XConnection(), w, &a) && a.map_state == IsViewable && a.override_redirect &&
+                ClassIs(w, "#32768"))
+                return w;
+        }
+        return 0;
     }
 
     // A top-level window of this process whose procedure is `proc` (DefWindowProc when

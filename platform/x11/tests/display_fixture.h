@@ -5,9 +5,6 @@
 
 #include <windows.h>
 
-#include <poll.h>
-
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,6 +13,7 @@
 #include "user/backend.h"
 #include "x11/connection.h"
 #include "x11/display.h"
+#include "x11/tests/pump.h"
 #include "x11/tests/xserver_fixture.h"
 
 namespace zq::x11::test {
@@ -122,24 +120,6 @@ protected:
         PumpUntil([&] { return Viewable(XWindowOf(h)); });
         Pump(50);
     }
-
-    // Runs the message loop for a while, or until `done` holds (then true).
-    static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            MSG msg;
-            while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-            if (done && done()) return true;
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            user::Backend().Flush();
-            pollfd p{ConnectionNumber(XConnection()), POLLIN, 0};
-            poll(&p, 1, 5);
-        }
-    }
-    static void Pump(int ms) { PumpUntil(nullptr, ms); }
 
     static bool Viewable(::Window xid) {
         XWindowAttributes a{};

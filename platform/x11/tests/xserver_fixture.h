@@ -112,6 +112,8 @@ public:
     }
 
     const std::string& display() const { return display_; }
+    // The window manager's process (a test may stop it for a while: SIGSTOP, SIGCONT).
+    pid_t windowManager() const { return wm_; }
     const std::string& error() const { return error_; }
 
     ~XServer() { Stop(); }
