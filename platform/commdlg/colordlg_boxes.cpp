@@ -40,6 +40,22 @@ RECT CellRect(HWND grid, int rows, int index) {
             client.right * (column + 1) / kBasicColumns, client.bottom * (row + 1) / rows};
 }
 
+// A swatch with its border, inside its cell.
+RECT BoxRect(HWND grid, int rows, int index) {
+    RECT r = CellRect(grid, rows, index);
+    InflateRect(&r, -kBoxMargin, -kBoxMargin);
+    return r;
+}
+
+// The box at a point of the grid's client area, -1 when outside every cell.
+int BoxAt(HWND grid, int rows, POINT p) {
+    for (int i = 0; i < kBasicColumns * rows; ++i) {
+        const RECT r = CellRect(grid, rows, i);
+        if (PtInRect(&r, p)) return i;
+    }
+    return -1;
+}
+
 COLORREF ColourOf(const ColorDialog& d, HWND grid, int index) {
     return IsBasic(grid) ? kBasicColors[index] : d.custom[static_cast<size_t>(index)];
 }
@@ -98,20 +114,6 @@ void OnKey(ColorDialog& d, HWND grid, UINT key) {
 }
 
 }  // namespace
-
-RECT BoxRect(HWND grid, int rows, int index) {
-    RECT r = CellRect(grid, rows, index);
-    InflateRect(&r, -kBoxMargin, -kBoxMargin);
-    return r;
-}
-
-int BoxAt(HWND grid, int rows, POINT p) {
-    for (int i = 0; i < kBasicColumns * rows; ++i) {
-        const RECT r = CellRect(grid, rows, i);
-        if (PtInRect(&r, p)) return i;
-    }
-    return -1;
-}
 
 LRESULT CALLBACK ColorBoxesProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam) {
     ColorDialog* d = ColorDialogOf(grid);

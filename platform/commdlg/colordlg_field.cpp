@@ -16,10 +16,10 @@ constexpr int kBarWidth = 14;     // the luminosity bar; the arrow is drawn righ
 constexpr int kArrowWidth = 5;    // the arrow, pointing left at the bar
 constexpr int kCrossArm = 5, kCrossGap = 3;
 
-RECT Inside(HWND control, int width = 0) {
+// The field's inside its border.
+RECT Inside(HWND field) {
     RECT r{};
-    GetClientRect(control, &r);
-    if (width) r.right = std::min<int>(r.right, width);
+    GetClientRect(field, &r);
     InflateRect(&r, -kBorder, -kBorder);
     return r;
 }
@@ -65,6 +65,28 @@ void FillColour(HDC dc, const RECT& r, COLORREF colour) {
     const HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &r, brush);
     DeleteObject(brush);
+}
+
+// Where the cross in the field and the arrow of the bar stand for a colour, and back.
+POINT FieldPoint(HWND field, const Hls& hls) {
+    const RECT r = Inside(field);
+    return {r.left + (hls.hue * Span(r.left, r.right) + (kHlsMax - 1) / 2) / (kHlsMax - 1),
+            r.top + ((kHlsMax - hls.sat) * Span(r.top, r.bottom) + kHlsMax / 2) / kHlsMax};
+}
+
+Hls FieldColour(HWND field, POINT p, int lum) { return ColourIn(Inside(field), p, lum); }
+
+int LumAt(HWND bar, int y) {
+    RECT r = BarRect(bar);
+    InflateRect(&r, -kBorder, -kBorder);
+    const int from = std::clamp<int>(y - r.top, 0, Span(r.top, r.bottom));
+    return kHlsMax - (from * kHlsMax + Span(r.top, r.bottom) / 2) / Span(r.top, r.bottom);
+}
+
+int LumY(HWND bar, int lum) {
+    RECT r = BarRect(bar);
+    InflateRect(&r, -kBorder, -kBorder);
+    return r.top + ((kHlsMax - lum) * Span(r.top, r.bottom) + kHlsMax / 2) / kHlsMax;
 }
 
 void PaintField(ColorDialog& d, HWND field) {
@@ -168,27 +190,6 @@ LRESULT Common(WNDPROC original, HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 }
 
 }  // namespace
-
-POINT FieldPoint(HWND field, const Hls& hls) {
-    const RECT r = Inside(field);
-    return {r.left + (hls.hue * Span(r.left, r.right) + (kHlsMax - 1) / 2) / (kHlsMax - 1),
-            r.top + ((kHlsMax - hls.sat) * Span(r.top, r.bottom) + kHlsMax / 2) / kHlsMax};
-}
-
-Hls FieldColour(HWND field, POINT p, int lum) { return ColourIn(Inside(field), p, lum); }
-
-int LumAt(HWND bar, int y) {
-    RECT r = BarRect(bar);
-    InflateRect(&r, -kBorder, -kBorder);
-    const int from = std::clamp<int>(y - r.top, 0, Span(r.top, r.bottom));
-    return kHlsMax - (from * kHlsMax + Span(r.top, r.bottom) / 2) / Span(r.top, r.bottom);
-}
-
-int LumY(HWND bar, int lum) {
-    RECT r = BarRect(bar);
-    InflateRect(&r, -kBorder, -kBorder);
-    return r.top + ((kHlsMax - lum) * Span(r.top, r.bottom) + kHlsMax / 2) / kHlsMax;
-}
 
 LRESULT CALLBACK ColorFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
     ColorDialog* d = ColorDialogOf(field);

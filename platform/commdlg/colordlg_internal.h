@@ -44,20 +44,12 @@ std::vector<uint8_t> BuiltInColorTemplate();
 
 // ---- colordlg_boxes.cpp: the basic and custom colour boxes (COLOR_BOX1, COLOR_CUSTOM1)
 LRESULT CALLBACK ColorBoxesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The box of a grid at a point of its client area, -1 when between boxes or outside.
-int BoxAt(HWND grid, int rows, POINT p);
-RECT BoxRect(HWND grid, int rows, int index);
 
 // ---- colordlg_field.cpp: the hue and saturation field (COLOR_RAINBOW), the luminosity
 // bar with its arrow (COLOR_LUMSCROLL) and the sample (COLOR_CURRENT)
 LRESULT CALLBACK ColorFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK LumBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SampleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Where the cross in the field and the arrow of the bar stand for a colour, and back.
-POINT FieldPoint(HWND field, const Hls& hls);
-Hls FieldColour(HWND field, POINT p, int lum);
-int LumAt(HWND bar, int y);
-int LumY(HWND bar, int lum);
 
 // ---- colordlg_proc.cpp
 BOOL CALLBACK ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

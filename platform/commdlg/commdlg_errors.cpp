@@ -27,10 +27,6 @@ UINT SelChangeMessage() {
     static UINT number = 0;
     return Registered(number, LBSELCHSTRING);
 }
-UINT ShareViolationMessage() {
-    static UINT number = 0;
-    return Registered(number, SHAREVISTRING);
-}
 UINT ColorOkMessage() {
     static UINT number = 0;
     return Registered(number, COLOROKSTRING);

@@ -20,7 +20,6 @@ void SetExtendedError(DWORD code);
 UINT HelpMessage();
 UINT FileOkMessage();
 UINT SelChangeMessage();
-UINT ShareViolationMessage();
 UINT ColorOkMessage();
 UINT SetRgbMessage();
 

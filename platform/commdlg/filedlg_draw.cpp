@@ -19,30 +19,31 @@ constexpr int kTextGap = 3;     // between a picture and its name
 // o dark yellow, e green; '.' leaves the background.
 using Picture = const char* const[];
 constexpr Picture kClosedFolder = {
-    "..kkkkk.........",
-    ".kwyyyyk........",
-    "kkkkkkkkkkkkkk..",
-    "kwwwwwwwwwwwwyk.",
+    ".kkkk...........",
+    "kyyyyk..........",
+    "kkkkkkkkkkkkkkk.",
+    "kwwwwwwwwwwwwok.",
     "kwyyyyyyyyyyyok.",
     "kwyyyyyyyyyyyok.",
     "kwyyyyyyyyyyyok.",
     "kwyyyyyyyyyyyok.",
     "kwyyyyyyyyyyyok.",
-    "kyooooooooooook.",
+    "koooooooooooook.",
     "kkkkkkkkkkkkkkk.",
 };
+// Open: the back of the folder, and its front leaning away.
 constexpr Picture kOpenFolder = {
-    "..kkkkk.........",
-    ".kwyyyyk........",
-    "kwyyyyyykkkkkk..",
-    "kwyyyyyyyyyyyok.",
-    "kwyykkkkkkkkkkkk",
-    "kwykwwwwwwwwwwyk",
-    "kwkwyyyyyyyyyok.",
-    "kykwyyyyyyyyyok.",
-    "kkwyyyyyyyyyok..",
-    "kkyoooooooooook..",
-    "kkkkkkkkkkkkkk..",
+    ".kkkk...........",
+    "kyyyyk..........",
+    "kyyyyykkkkkkk...",
+    "kyyyyyyyyyyyyk..",
+    "kyyykkkkkkkkkkkk",
+    "kyykwwwwwwwwwwk.",
+    "kykwyyyyyyyyyk..",
+    "kykwyyyyyyyyok..",
+    "kkwyyyyyyyyok...",
+    "kkwoooooooook...",
+    "kkkkkkkkkkkk....",
 };
 constexpr Picture kFixedDrive = {
     "................",

@@ -41,8 +41,7 @@ struct FileDialog {
     DWORD filterIndex = 1;      // the chosen filter's number
     int currentFolder = 0;      // the directory list's entry of the current directory
     std::vector<int> selection;  // the file list's selected entries as the hook last heard of them
-    bool ended = false;          // EndDialog was called by the dialog itself
-    DWORD error = 0;             // the extended error it ended with
+    DWORD error = 0;             // the extended error the dialog ended with
 };
 
 // ---- filedlg_template.cpp

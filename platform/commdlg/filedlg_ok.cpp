@@ -179,7 +179,6 @@ void EndWith(FileDialog& d, const std::vector<std::string>& chosen) {
             ofn.lpstrFile[1] = static_cast<char>(HIBYTE(needed));
         }
         d.error = FNERR_BUFFERTOOSMALL;
-        d.ended = true;
         EndDialog(d.hwnd, FALSE);
         return;
     }
@@ -198,7 +197,6 @@ void EndWith(FileDialog& d, const std::vector<std::string>& chosen) {
     KeepCustomFilter(d);
     if (d.hook && d.hook(d.hwnd, FileOkMessage(), 0, reinterpret_cast<LPARAM>(d.ofn))) return;
     if (AttachedDialog(d.hwnd) != &d) return;
-    d.ended = true;
     EndDialog(d.hwnd, TRUE);
 }
 
@@ -256,7 +254,8 @@ void OnFileOk(FileDialog& d) {
         if (names.size() > 1) {
             std::vector<std::string> chosen;
             for (const std::string& name : names) {
-                if (HasWildcards(name)) {
+                // Names chosen together are names of the current directory.
+                if (HasWildcards(name) || name.find_first_of("\\/:") != std::string::npos) {
                     Complain(d, name, kInvalidName);
                     return;
                 }

@@ -114,7 +114,6 @@ BOOL OnCommand(FileDialog& d, int id, WORD code) {
     switch (id) {
     case IDOK: OnOk(d); return TRUE;
     case IDCANCEL:
-        d.ended = true;
         EndDialog(d.hwnd, FALSE);
         return TRUE;
     case pshHelp:

@@ -183,11 +183,16 @@ TEST_F(FileDialogTest, SeveralFilesChosenComeBackAsTheDirectoryAndTheirNames) {
     EXPECT_EQ(ofn.nFileExtension, 0u);
 }
 
-TEST_F(FileDialogTest, SeveralTypedNamesMustEachExist) {
+TEST_F(FileDialogTest, SeveralTypedNamesMustEachExistInTheCurrentDirectory) {
     OPENFILENAME ofn = Ofn(OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST);
     Idle([&](HWND dlg) { TypeAndEnter(dlg, "gong.wav nothere.wav"); });
     Idle([&](HWND box) {
         EXPECT_EQ(BoxText(box), "C:\\SOUNDS\\NOTHERE.WAV\nFile not found.\nPlease verify the correct filename was given.");
+        InjectKeyPress(VK_RETURN);
+    });
+    Idle([&](HWND dlg) { TypeAndEnter(dlg, "gong.wav c:\\docs\\letter.txt"); });
+    Idle([&](HWND box) {
+        EXPECT_EQ(BoxText(box), "C:\\DOCS\\LETTER.TXT\nThis filename is not valid.");
         InjectKeyPress(VK_RETURN);
     });
     Idle([&](HWND dlg) { TypeAndEnter(dlg, "gong.wav bells.wav"); });

@@ -140,6 +140,27 @@ TEST_F(FileDialogHookTest, ExtendedSelectionTellsTheHookOfEachEntryAddedOrTakenA
     EXPECT_FALSE(GetOpenFileName(&ofn));
 }
 
+// The hook sees the owner-drawn entries first; the drive box's field is drawn in the
+// dialog's font, as its list is.
+TEST_F(FileDialogHookTest, OwnerDrawnEntriesComeWithTheDialogsFont) {
+    OPENFILENAME ofn = HookedOfn();
+    std::vector<HGDIOBJ> fonts;
+    HookAnswer() = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> UINT {
+        if (message == WM_DRAWITEM) {
+            const auto& dis = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (dis.CtlID == cmb2) fonts.push_back(GetCurrentObject(dis.hDC, OBJ_FONT));
+        }
+        return FALSE;
+    };
+    Idle([&](HWND dlg) {
+        const HGDIOBJ dialogFont(static_cast<WORD>(SendMessage(dlg, WM_GETFONT, 0, 0)));
+        ASSERT_FALSE(fonts.empty());
+        for (const HGDIOBJ font : fonts) EXPECT_EQ(font, dialogFont);
+        InjectKeyPress(VK_ESCAPE);
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+}
+
 // The players' "Load File" dialog: their template with an extra check box, and a hook that
 // looks after it while the dialog does all its usual work.
 TEST_F(FileDialogHookTest, AProgramsTemplateBringsItsOwnControlsWhichItsHookServes) {

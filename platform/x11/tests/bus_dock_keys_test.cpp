@@ -70,12 +70,9 @@ protected:
     // A real click at a point of the docked window's client area: its X window, the
     // host's one X child, shows just that.
     void ClickInPeer(int x, int y) {
-        ::Window root = 0, parent = 0, *children = nullptr, docked = 0;
-        unsigned count = 0;
-        XQueryTree(XConnection(), XWindowOf(host_), &root, &parent, &children, &count);
-        if (count == 1) docked = children[0];
-        if (children) XFree(children);
-        ASSERT_TRUE(docked);
+        const std::vector<::Window> children = ChildrenOf(XWindowOf(host_));
+        ASSERT_EQ(children.size(), 1u);
+        const ::Window docked = children[0];
         ::Window child = 0;
         int rootX = 0, rootY = 0;
         XTranslateCoordinates(XConnection(), docked, DefaultRootWindow(XConnection()), x, y, &rootX, &rootY, &child);

@@ -4,9 +4,8 @@
 // window goes.
 #include "x11/tests/bus_fixture.h"
 
-#include <optional>
-
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <X11/Xutil.h>
@@ -32,15 +31,7 @@ protected:
     }
 
     // The X windows under the host's X window.
-    std::vector<::Window> HostChildren() {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        std::vector<::Window> out;
-        if (XQueryTree(XConnection(), XWindowOf(host_), &root, &parent, &children, &count))
-            out.assign(children, children + count);
-        if (children) XFree(children);
-        return out;
-    }
+    std::vector<::Window> HostChildren() { return ChildrenOf(XWindowOf(host_)); }
 
     static XRectangle GeometryOf(::Window xid) {
         ::Window root = 0;
