@@ -6,3 +6,4 @@
 #include "win/wave.h"
 #include "win/mmio.h"
 #include "win/mci.h"
+#include "win/midi.h"

@@ -4,6 +4,7 @@
 
 #include "kernel/ansi_case.h"
 #include "mmsystem/mci_device.h"
+#include "mmsystem/mci_seq_device.h"
 #include "mmsystem/mci_wave_device.h"
 
 namespace zq::mm {
@@ -15,6 +16,7 @@ std::mutex g_mutex;
 std::deque<MciDriver>& Drivers() {
     static std::deque<MciDriver> drivers{
         {"waveaudio", MCI_DEVTYPE_WAVEFORM_AUDIO, true, OpenWaveAudioDevice},
+        {"sequencer", MCI_DEVTYPE_SEQUENCER, true, OpenSequencerDevice},
     };
     return drivers;
 }

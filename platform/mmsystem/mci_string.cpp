@@ -53,11 +53,33 @@ std::string TimeFormatName(DWORD format) {
     case MCI_FORMAT_MILLISECONDS: return "milliseconds";
     case MCI_FORMAT_SAMPLES: return "samples";
     case MCI_FORMAT_BYTES: return "bytes";
+    case MCI_SEQ_FORMAT_SONGPTR: return "song pointer";
     default: return std::to_string(format);
     }
 }
 
-std::string StatusText(DWORD item, DWORD value) {
+// The sequencer's items share numbers with the waveaudio device's; the word tells them apart.
+std::string SequencerStatusText(const std::string& word, DWORD value) {
+    if (word == "port") {
+        if (value == MCI_SEQ_MAPPER) return "mapper";
+        if (value == MCI_SEQ_NONE) return "none";
+    }
+    if (word == "division type") {
+        switch (value) {
+        case MCI_SEQ_DIV_PPQN: return "PPQN";
+        case MCI_SEQ_DIV_SMPTE_24: return "SMPTE 24 Frame";
+        case MCI_SEQ_DIV_SMPTE_25: return "SMPTE 25 Frame";
+        case MCI_SEQ_DIV_SMPTE_30DROP: return "SMPTE 30 Drop Frame";
+        case MCI_SEQ_DIV_SMPTE_30: return "SMPTE 30 Frame";
+        }
+    }
+    return std::to_string(value);
+}
+
+std::string StatusText(const MciStringCommand& c, DWORD value) {
+    if (c.itemWord == "port" || c.itemWord == "tempo" || c.itemWord == "division type")
+        return SequencerStatusText(c.itemWord, value);
+    const DWORD item = c.item;
     switch (item) {
     case MCI_STATUS_MODE: return ModeName(value);
     case MCI_STATUS_READY:
@@ -88,13 +110,17 @@ MCIERROR Run(const MciStringCommand& c, HWND callback, std::string& result) {
         return mciSendCommand(id, c.message, c.flags, reinterpret_cast<DWORD_PTR>(&p));
     }
     case MCI_SET: {
-        MCI_SET_PARMS p{cb, c.timeFormat, 0};
+        // The sequencer's block: the common fields first, so every device reads its own.
+        MCI_SEQ_SET_PARMS p{};
+        p.dwCallback = cb;
+        p.dwTimeFormat = c.timeFormat;
+        p.dwPort = c.port;
         return mciSendCommand(id, c.message, c.flags, reinterpret_cast<DWORD_PTR>(&p));
     }
     case MCI_STATUS: {
         MCI_STATUS_PARMS p{cb, 0, c.item, c.track};
         MCIERROR err = mciSendCommand(id, c.message, c.flags, reinterpret_cast<DWORD_PTR>(&p));
-        if (!err) result = StatusText(c.item, p.dwReturn);
+        if (!err) result = StatusText(c, p.dwReturn);
         return err;
     }
     default: {

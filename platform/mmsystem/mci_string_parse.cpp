@@ -53,7 +53,7 @@ size_t MatchPhrase(const std::vector<Word>& words, size_t at, std::string_view p
     return n;
 }
 
-enum class Kind { Flag, Integer, Text, Item, TimeFormat, SeekTo };
+enum class Kind { Flag, Integer, Text, Item, TimeFormat, SeekTo, Port };
 
 struct Keyword {
     const char* phrase;
@@ -85,7 +85,9 @@ const std::vector<Verb>& Verbs() {
         {"stop", MCI_STOP, {}},
         {"pause", MCI_PAUSE, {}},
         {"resume", MCI_RESUME, {}},
-        {"set", MCI_SET, {{"time format", Kind::TimeFormat, MCI_SET_TIME_FORMAT, 0, &C::timeFormat}}},
+        {"set", MCI_SET,
+         {{"time format", Kind::TimeFormat, MCI_SET_TIME_FORMAT, 0, &C::timeFormat},
+          {"port", Kind::Port, MCI_SEQ_SET_PORT, 0, &C::port}}},
         {"status", MCI_STATUS,
          {{"length", Kind::Item, MCI_STATUS_ITEM, MCI_STATUS_LENGTH},
           {"position", Kind::Item, MCI_STATUS_ITEM, MCI_STATUS_POSITION},
@@ -101,6 +103,9 @@ const std::vector<Verb>& Verbs() {
           {"bytespersec", Kind::Item, MCI_STATUS_ITEM, MCI_WAVE_STATUS_AVGBYTESPERSEC},
           {"alignment", Kind::Item, MCI_STATUS_ITEM, MCI_WAVE_STATUS_BLOCKALIGN},
           {"bitspersample", Kind::Item, MCI_STATUS_ITEM, MCI_WAVE_STATUS_BITSPERSAMPLE},
+          {"port", Kind::Item, MCI_STATUS_ITEM, MCI_SEQ_STATUS_PORT},
+          {"tempo", Kind::Item, MCI_STATUS_ITEM, MCI_SEQ_STATUS_TEMPO},
+          {"division type", Kind::Item, MCI_STATUS_ITEM, MCI_SEQ_STATUS_DIVTYPE},
           {"start", Kind::Flag, MCI_STATUS_START},
           {"track", Kind::Integer, MCI_TRACK, 0, &MciStringCommand::track}}},
     };
@@ -116,7 +121,7 @@ constexpr TimeFormatName kTimeFormats[] = {
     {"milliseconds", MCI_FORMAT_MILLISECONDS}, {"ms", MCI_FORMAT_MILLISECONDS}, {"samples", MCI_FORMAT_SAMPLES},
     {"bytes", MCI_FORMAT_BYTES}, {"hms", MCI_FORMAT_HMS}, {"msf", MCI_FORMAT_MSF}, {"frames", MCI_FORMAT_FRAMES},
     {"smpte 24", MCI_FORMAT_SMPTE_24}, {"smpte 25", MCI_FORMAT_SMPTE_25}, {"smpte 30 drop", MCI_FORMAT_SMPTE_30DROP},
-    {"smpte 30", MCI_FORMAT_SMPTE_30}, {"tmsf", MCI_FORMAT_TMSF},
+    {"smpte 30", MCI_FORMAT_SMPTE_30}, {"tmsf", MCI_FORMAT_TMSF}, {"song pointer", MCI_SEQ_FORMAT_SONGPTR},
 };
 
 MCIERROR ParseNumber(const Word& w, DWORD& value) {
@@ -141,6 +146,7 @@ MCIERROR ReadValue(const Keyword& k, const std::vector<Word>& words, size_t& at,
         if (c.flags & MCI_STATUS_ITEM) return MCIERR_FLAGS_NOT_COMPATIBLE;
         c.flags |= MCI_STATUS_ITEM;
         c.item = k.value;
+        c.itemWord = k.phrase;
         return 0;
     case Kind::Text:
         if (at >= words.size()) return MCIERR_MISSING_STRING_ARGUMENT;
@@ -174,6 +180,20 @@ MCIERROR ReadValue(const Keyword& k, const std::vector<Word>& words, size_t& at,
             return 0;
         }
         c.flags |= MCI_TO;
+        return ParseNumber(words[at++], c.*k.number);
+    case Kind::Port:
+        if (at >= words.size()) return MCIERR_MISSING_PARAMETER;
+        c.flags |= k.flag;
+        if (MatchPhrase(words, at, "mapper")) {
+            ++at;
+            c.*k.number = MCI_SEQ_MAPPER;
+            return 0;
+        }
+        if (MatchPhrase(words, at, "none")) {
+            ++at;
+            c.*k.number = MCI_SEQ_NONE;
+            return 0;
+        }
         return ParseNumber(words[at++], c.*k.number);
     }
     return MCIERR_PARSER_INTERNAL;

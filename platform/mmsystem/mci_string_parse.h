@@ -22,6 +22,8 @@ struct MciStringCommand {
     DWORD item = 0;         // status: MCI_STATUS_* or MCI_WAVE_STATUS_*
     DWORD track = 0;        // status: "track" word (MCI_TRACK)
     DWORD timeFormat = 0;   // set: "time format" word
+    DWORD port = 0;         // set: "port" word (MCI_SEQ_SET_PORT): a number, mapper or none
+    std::string itemWord;   // status: the item's words as the table has them ("port")
 };
 
 // 0, or the MCIERR_* code of what is wrong with the text.

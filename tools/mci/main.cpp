@@ -27,6 +27,10 @@ constexpr const char* kUsage =
     "  play NAME [from N] [to N] [wait]\n"
     "  seek NAME to N|start|end\n"
     "  stop NAME | pause NAME | resume NAME | close NAME|all\n"
+    "Commands of the sequencer (MIDI files: open FILE type sequencer, or a .mid/.rmi name):\n"
+    "  set NAME port mapper|none|N         set NAME time format milliseconds|song pointer\n"
+    "  status NAME length|position|mode|port|tempo|division type\n"
+    "  play, seek, stop, pause, resume and close as above\n"
     "Without \"wait\" a play goes on only until the commands run out.\n";
 
 }  // namespace

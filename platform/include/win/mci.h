@@ -154,6 +154,24 @@ typedef UINT MCIDEVICEID;
 #define MCI_SEQ_SET_OFFSET 0x01000000L
 #define MCI_SEQ_MAPPER 65535
 #define MCI_SEQ_NONE 65533
+#define MCI_SEQ_FILE 0x4002
+#define MCI_SEQ_MIDI 0x4003
+#define MCI_SEQ_SMPTE 0x4004
+// Time format of song pointers (sixteenth notes), for files timed in beats.
+#define MCI_SEQ_FORMAT_SONGPTR 0x4001
+// Status items; the divisions MCI_SEQ_STATUS_DIVTYPE gives.
+#define MCI_SEQ_STATUS_TEMPO 0x00004002L
+#define MCI_SEQ_STATUS_PORT 0x00004003L
+#define MCI_SEQ_STATUS_SLAVE 0x00004007L
+#define MCI_SEQ_STATUS_MASTER 0x00004008L
+#define MCI_SEQ_STATUS_OFFSET 0x00004009L
+#define MCI_SEQ_STATUS_DIVTYPE 0x0000400AL
+#define MCI_SEQ_OFFSET 1216
+#define MCI_SEQ_DIV_PPQN (0 + MCI_SEQ_OFFSET)
+#define MCI_SEQ_DIV_SMPTE_24 (1 + MCI_SEQ_OFFSET)
+#define MCI_SEQ_DIV_SMPTE_25 (2 + MCI_SEQ_OFFSET)
+#define MCI_SEQ_DIV_SMPTE_30DROP (3 + MCI_SEQ_OFFSET)
+#define MCI_SEQ_DIV_SMPTE_30 (4 + MCI_SEQ_OFFSET)
 
 // ---- errors
 #define MCIERR_BASE 256
@@ -286,6 +304,18 @@ typedef struct tagMCI_SET_PARMS {
     DWORD dwTimeFormat;
     DWORD dwAudio;
 } MCI_SET_PARMS, FAR* LPMCI_SET_PARMS;
+
+// MCI_SET of the sequencer: the common fields, then its own (MCI_SEQ_SET_TEMPO, _PORT ...).
+typedef struct tagMCI_SEQ_SET_PARMS {
+    DWORD dwCallback;
+    DWORD dwTimeFormat;
+    DWORD dwAudio;
+    DWORD dwTempo;   // beats per minute (MCI_SEQ_SET_TEMPO)
+    DWORD dwPort;    // a MIDI output device number, MCI_SEQ_MAPPER or MCI_SEQ_NONE
+    DWORD dwSlave;
+    DWORD dwMaster;
+    DWORD dwOffset;
+} MCI_SEQ_SET_PARMS, FAR* LPMCI_SEQ_SET_PARMS;
 
 // ---- entry points
 

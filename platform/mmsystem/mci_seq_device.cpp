@@ -1,0 +1,234 @@
+// The "sequencer" MCI device: plays a Standard MIDI File (or an RMID file) through the
+// MIDI Mapper, an ALSA sequencer port or no port, with the time formats milliseconds
+// (the default) and song pointer (sixteenth notes, for files timed in beats).
+//
+// Times in milliseconds are the song's microseconds divided by 1000, rounded down, and a
+// time asked for is its first microsecond, so the length reads back as the song's end.
+#include "mmsystem/mci_seq_device.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+
+#include "kernel/dospath.h"
+#include "mmsystem/midi_sequencer.h"
+
+namespace zq::mm {
+namespace {
+
+class SequencerDevice final : public MciDevice {
+public:
+    SequencerDevice(MCIDEVICEID id, std::shared_ptr<const MidiSong> song)
+        : id_(id), song_(song), sequencer_(std::move(song), id) {}
+
+    MCIERROR Command(UINT message, DWORD flags, DWORD_PTR parms) override;
+    void Close() override { sequencer_.Stop(); }
+
+private:
+    bool SongPointer() const { return timeFormat_ == MCI_SEQ_FORMAT_SONGPTR; }
+    DWORD FromUs(uint64_t us) const {
+        const uint64_t t = SongPointer() ? song_->UsToTick(us) * 4 / song_->ticksPerQuarter : us / 1000;
+        return t > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(t);
+    }
+    uint64_t ToUs(DWORD time) const {
+        if (!SongPointer()) return uint64_t(time) * 1000;
+        return song_->TickToUs((uint64_t(time) * song_->ticksPerQuarter + 3) / 4);
+    }
+    // A time of the current format within the song: its microsecond.
+    bool InRange(DWORD time, uint64_t& us) const {
+        if (time > FromUs(song_->lengthUs)) return false;
+        us = std::min(ToUs(time), song_->lengthUs);
+        return true;
+    }
+    DWORD DivisionType() const {
+        switch (song_->divisionType) {
+        case MidiDivisionType::Smpte24: return MCI_SEQ_DIV_SMPTE_24;
+        case MidiDivisionType::Smpte25: return MCI_SEQ_DIV_SMPTE_25;
+        case MidiDivisionType::Smpte30Drop: return MCI_SEQ_DIV_SMPTE_30DROP;
+        case MidiDivisionType::Smpte30: return MCI_SEQ_DIV_SMPTE_30;
+        default: return MCI_SEQ_DIV_PPQN;
+        }
+    }
+    // Beats per minute where the song stands; frames per second for SMPTE timing.
+    DWORD Tempo(uint64_t us) const {
+        switch (song_->divisionType) {
+        case MidiDivisionType::Ppqn: return (60000000u + song_->TempoAtUs(us) / 2) / song_->TempoAtUs(us);
+        case MidiDivisionType::Smpte24: return 24;
+        case MidiDivisionType::Smpte25: return 25;
+        case MidiDivisionType::Smpte30Drop: return 29;
+        default: return 30;
+        }
+    }
+
+    MCIERROR Play(DWORD flags, const MCI_PLAY_PARMS* p);
+    MCIERROR Seek(DWORD flags, const MCI_SEEK_PARMS* p);
+    MCIERROR Set(DWORD flags, const MCI_SEQ_SET_PARMS* p);
+    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
+
+    const MCIDEVICEID id_;
+    const std::shared_ptr<const MidiSong> song_;
+    MidiSequencer sequencer_;
+    std::atomic<DWORD> timeFormat_{MCI_FORMAT_MILLISECONDS};
+};
+
+MCIERROR SequencerDevice::Command(UINT message, DWORD flags, DWORD_PTR parms) {
+    const bool needsBlock = (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO)) != 0 || message == MCI_STATUS || message == MCI_SET;
+    if (needsBlock && parms == 0) return MCIERR_NULL_PARAMETER_BLOCK;
+    const HWND notify = MciCallbackWindow(flags, parms);
+    MCIERROR err = 0;
+    switch (message) {
+    case MCI_PLAY:
+        return Play(flags, reinterpret_cast<const MCI_PLAY_PARMS*>(parms));  // notifies at its end
+    case MCI_SEEK:
+        err = Seek(flags, reinterpret_cast<const MCI_SEEK_PARMS*>(parms));
+        break;
+    case MCI_STOP:
+        sequencer_.Stop();
+        break;
+    case MCI_PAUSE:
+        if (notify) sequencer_.SupersedeNotify();
+        sequencer_.Pause();
+        break;
+    case MCI_RESUME:
+        if (notify) sequencer_.SupersedeNotify();
+        err = sequencer_.Resume();
+        break;
+    case MCI_SET:
+        err = Set(flags, reinterpret_cast<const MCI_SEQ_SET_PARMS*>(parms));
+        if (!err && notify) sequencer_.SupersedeNotify();
+        break;
+    case MCI_STATUS:
+        err = Status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(parms));
+        if (!err && notify) sequencer_.SupersedeNotify();
+        break;
+    case MCI_RECORD:
+    case MCI_SAVE:
+    case MCI_CUE:
+    case MCI_DELETE:
+    case MCI_INFO:
+    case MCI_GETDEVCAPS:
+    case MCI_CUT:
+    case MCI_COPY:
+    case MCI_PASTE:
+    case MCI_LOAD:
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    default:
+        return MCIERR_UNRECOGNIZED_COMMAND;
+    }
+    if (!err) PostMciNotify(notify, MCI_NOTIFY_SUCCESSFUL, id_);
+    return err;
+}
+
+MCIERROR SequencerDevice::Play(DWORD flags, const MCI_PLAY_PARMS* p) {
+    uint64_t from = sequencer_.PositionUs();
+    uint64_t to = song_->lengthUs;
+    if ((flags & MCI_FROM) && !InRange(p->dwFrom, from)) return MCIERR_OUTOFRANGE;
+    if ((flags & MCI_TO) && !InRange(p->dwTo, to)) return MCIERR_OUTOFRANGE;
+    if (from > to) return MCIERR_OUTOFRANGE;
+    return sequencer_.Play(from, to, MciCallbackWindow(flags, reinterpret_cast<DWORD_PTR>(p)), (flags & MCI_WAIT) != 0);
+}
+
+MCIERROR SequencerDevice::Seek(DWORD flags, const MCI_SEEK_PARMS* p) {
+    const DWORD where = flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END);
+    if (where == 0) return MCIERR_MISSING_PARAMETER;
+    if (where != MCI_TO && where != MCI_SEEK_TO_START && where != MCI_SEEK_TO_END) return MCIERR_FLAGS_NOT_COMPATIBLE;
+    uint64_t us = where == MCI_SEEK_TO_END ? song_->lengthUs : 0;
+    if (where == MCI_TO) {
+        if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
+        if (!InRange(p->dwTo, us)) return MCIERR_OUTOFRANGE;
+    }
+    sequencer_.Seek(us);
+    return 0;
+}
+
+MCIERROR SequencerDevice::Set(DWORD flags, const MCI_SEQ_SET_PARMS* p) {
+    const DWORD unsupported = MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED | MCI_SET_AUDIO | MCI_SET_VIDEO | MCI_SET_ON |
+                              MCI_SET_OFF | MCI_SEQ_SET_TEMPO | MCI_SEQ_SET_SLAVE | MCI_SEQ_SET_MASTER |
+                              MCI_SEQ_SET_OFFSET;
+    if (flags & unsupported) return MCIERR_UNSUPPORTED_FUNCTION;
+    if (!(flags & (MCI_SET_TIME_FORMAT | MCI_SEQ_SET_PORT))) return MCIERR_MISSING_PARAMETER;
+    if (flags & MCI_SET_TIME_FORMAT) {
+        const DWORD format = p->dwTimeFormat;
+        if (format == MCI_SEQ_FORMAT_SONGPTR && song_->divisionType != MidiDivisionType::Ppqn)
+            return MCIERR_SEQ_DIV_INCOMPATIBLE;
+        if (format != MCI_FORMAT_MILLISECONDS && format != MCI_SEQ_FORMAT_SONGPTR) return MCIERR_BAD_TIME_FORMAT;
+    }
+    if (flags & MCI_SEQ_SET_PORT)
+        if (MCIERROR err = sequencer_.SetPort(p->dwPort)) return err;
+    if (flags & MCI_SET_TIME_FORMAT) timeFormat_ = p->dwTimeFormat;
+    return 0;
+}
+
+MCIERROR SequencerDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
+    if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
+    if ((flags & MCI_TRACK) && p->dwTrack != 1) return MCIERR_OUTOFRANGE;
+    DWORD value = 0;
+    switch (p->dwItem) {
+    case MCI_STATUS_LENGTH:
+        value = FromUs(song_->lengthUs);
+        break;
+    case MCI_STATUS_POSITION:
+        value = (flags & MCI_STATUS_START) ? 0 : FromUs(sequencer_.PositionUs());
+        break;
+    case MCI_STATUS_NUMBER_OF_TRACKS:
+    case MCI_STATUS_CURRENT_TRACK:
+        value = 1;
+        break;
+    case MCI_STATUS_MODE:
+        switch (sequencer_.CurrentMode()) {
+        case MidiSequencer::Mode::Playing: value = MCI_MODE_PLAY; break;
+        case MidiSequencer::Mode::Paused: value = MCI_MODE_PAUSE; break;
+        default: value = MCI_MODE_STOP; break;
+        }
+        break;
+    case MCI_STATUS_MEDIA_PRESENT:
+    case MCI_STATUS_READY:
+        value = TRUE;
+        break;
+    case MCI_STATUS_TIME_FORMAT:
+        value = timeFormat_;
+        break;
+    case MCI_SEQ_STATUS_PORT:
+        value = sequencer_.Port();
+        break;
+    case MCI_SEQ_STATUS_TEMPO:
+        value = Tempo(sequencer_.PositionUs());
+        break;
+    case MCI_SEQ_STATUS_DIVTYPE:
+        value = DivisionType();
+        break;
+    case MCI_SEQ_STATUS_SLAVE:
+        value = MCI_SEQ_FILE;
+        break;
+    case MCI_SEQ_STATUS_MASTER:
+        value = MCI_SEQ_NONE;
+        break;
+    case MCI_SEQ_STATUS_OFFSET:
+        value = 0;
+        break;
+    default:
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    }
+    p->dwReturn = value;
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<MciDevice> OpenSequencerDevice(const MciOpenRequest& request, MCIERROR& error) {
+    // As the waveaudio device takes them: a DOS path, or a native one that exists.
+    std::string native;
+    struct stat st;
+    if (request.element[0] == '/' && stat(request.element.c_str(), &st) == 0) {
+        native = request.element;
+    } else if (!kernel::DosToNative(request.element, native)) {
+        error = MCIERR_FILE_NOT_FOUND;
+        return nullptr;
+    }
+    auto song = std::make_shared<MidiSong>();
+    error = LoadSmf(native, *song);
+    if (error) return nullptr;
+    return std::make_unique<SequencerDevice>(request.id, std::move(song));
+}
+
+}  // namespace zq::mm
