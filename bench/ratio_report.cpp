@@ -1,11 +1,15 @@
 // A console reporter that adds each result's ratio to the reference and keeps the
-// results for a closing table.
+// results for a closing table. With ZQ_BENCH_SUMMARY set to a file, the table's rows are
+// also added to that file (program, name, time, ratio, reference; tab-separated), so that
+// scripts/bench can print one table of every program's results.
 #include "ratio_report.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,18 @@ public:
         }
     }
 
+    void AppendSummary(const char* path) const {
+        FILE* f = std::fopen(path, "a");
+        if (!f) return;
+        for (const Result& r : results_) {
+            char ratio[32] = "-";
+            if (r.ratio >= 0) std::snprintf(ratio, sizeof ratio, "%.2f", r.ratio);
+            std::fprintf(f, "%s\t%s\t%s\t%s\t%s\n", program_invocation_short_name, r.name.c_str(),
+                         FormatTime(r.seconds).c_str(), ratio, reference_.c_str());
+        }
+        std::fclose(f);
+    }
+
 private:
     static std::string FormatTime(double seconds) {
         char text[32];
@@ -77,6 +93,7 @@ int RunWithRatios(int argc, char** argv, const char* referenceName) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
     reporter.PrintTable();
+    if (const char* summary = std::getenv("ZQ_BENCH_SUMMARY"); summary && *summary) reporter.AppendSummary(summary);
     benchmark::Shutdown();
     return 0;
 }

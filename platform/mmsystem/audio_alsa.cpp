@@ -169,17 +169,20 @@ public:
     size_t Writable() override {
         snd_pcm_sframes_t n = snd_pcm_avail_update(pcm_);
         if (n < 0 && Recover(static_cast<int>(n))) n = snd_pcm_avail_update(pcm_);
+        if (n < 0 && n != -EAGAIN) broken_ = true;
         return n > 0 ? static_cast<size_t>(n) : 0;
     }
+
+    bool Broken() override { return broken_; }
 
     long Write(const uint8_t* data, size_t frames) override {
         snd_pcm_sframes_t n = snd_pcm_writei(pcm_, data, frames);
         if (n == -EAGAIN) return 0;
         if (n < 0) {
-            if (!Recover(static_cast<int>(n))) return -1;
+            if (!Recover(static_cast<int>(n))) return broken_ = true, -1;
             n = snd_pcm_writei(pcm_, data, frames);
             if (n == -EAGAIN) return 0;
-            if (n < 0) return -1;
+            if (n < 0) return broken_ = true, -1;
         }
         if (n > 0 && snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
         return static_cast<long>(n);
@@ -213,6 +216,7 @@ private:
 
     snd_pcm_t* pcm_;
     size_t bufferFrames_ = 0;
+    bool broken_ = false;
 };
 
 class AlsaInput final : public InputStream {

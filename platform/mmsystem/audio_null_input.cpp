@@ -58,7 +58,7 @@ private:
         }
         size_t have = std::min(want, converted_.size() - head_);
         if (have) std::memcpy(data, converted_.data() + head_, have);
-        std::memset(data + have, SilenceByte(format_), want - have);
+        if (want > have) std::memset(data + have, SilenceByte(format_), want - have);
         head_ += have;
         if (head_ == converted_.size() || head_ > (1u << 16)) {
             converted_.erase(converted_.begin(), converted_.begin() + static_cast<long>(head_));

@@ -11,8 +11,11 @@ namespace zq::mm {
 class OutputStream {
 public:
     virtual ~OutputStream() = default;
-    // Frames that can be written now.
+    // Frames that can be written now (0 too once the device has failed).
     virtual size_t Writable() = 0;
+    // Whether the device has failed for good (a sound server gone, a card unplugged):
+    // nothing written is played any more.
+    virtual bool Broken() { return false; }
     // Writes up to `frames` frames of the stream's format; returns how many it took, or -1
     // when the device has failed for good. Playback starts with the first frames written.
     virtual long Write(const uint8_t* data, size_t frames) = 0;

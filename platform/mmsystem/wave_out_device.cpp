@@ -46,6 +46,7 @@ bool WaveOutDevice::Start(const WaveNotifier& notifier) {
 
 MMRESULT WaveOutDevice::Write(WAVEHDR* h) {
     std::lock_guard guard(lock_);
+    if (failed_) return MMSYSERR_NODRIVER;  // the device is gone: nothing more is taken
     h->lpNext = nullptr;
     StoreFlags(h, (h->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE);
     uint64_t frames = h->dwBufferLength / format_.frameBytes();
@@ -185,6 +186,10 @@ std::optional<unsigned> WaveOutDevice::NextWaitMs() {
 }
 
 void WaveOutDevice::Fill() {
+    if (stream_->Broken()) {
+        failed_ = true;
+        return;
+    }
     const uint64_t end = queueStart_ + queueFrames_;
     if (written_ >= end) return;
     uint64_t frames = std::min<uint64_t>(stream_->Writable(), end - written_);

@@ -84,7 +84,7 @@ private:
     uint64_t written_ = 0;      // frames given to the stream
     uint64_t played_ = 0;       // frames heard
     bool paused_ = false;
-    bool failed_ = false;  // the stream broke: buffers are returned as if played
+    bool failed_ = false;  // the stream broke: queued buffers come back, writes are refused
     bool dirty_ = false;   // something changed that the thread should look at
     bool quit_ = false;
     std::vector<uint8_t> staging_;

@@ -18,6 +18,7 @@
 
 #include "kernel/dospath.h"
 #include "kernel/ini_document.h"
+#include "testsupport/small_disk.h"
 #include "testsupport/temp_root.h"
 
 namespace {
@@ -194,6 +195,27 @@ TEST_F(ProfileAtomic, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Wait(Spawn(writeBig)), 0);
     EXPECT_EQ(root.ReadFile("WINDOWS/TEST.INI"), before);
     EXPECT_TRUE(TempFiles().empty());
+}
+
+// A full disk, or one with room for only part of the new file: the write fails, the old
+// file stays whole, no piece of the new one is left, and the write works once there is room.
+TEST_F(ProfileAtomic, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
+    for (size_t spare : {size_t(0), size_t(8192)}) {
+        SCOPED_TRACE(spare);
+        zq::test::SmallDisk disk(WindowsDir(), 64 * 1024);
+        if (!disk.mounted()) GTEST_SKIP() << disk.why();
+        const std::string before = "[A]\r\nx=" + std::string(3000, 'a') + "\r\n";
+        root.WriteFile("WINDOWS/TEST.INI", before);
+        disk.Fill(spare);
+        EXPECT_FALSE(WritePrivateProfileString("A", "x", std::string(20000, 'z').c_str(), "TEST.INI"));
+        EXPECT_EQ(root.ReadFile("WINDOWS/TEST.INI"), before);
+        EXPECT_TRUE(TempFiles().empty());
+        fs::remove(WindowsDir() + "/filler.bin");
+        EXPECT_TRUE(WritePrivateProfileString("A", "x", "small", "TEST.INI"));
+        char value[16] = "";
+        GetPrivateProfileString("A", "x", "", value, sizeof value, "TEST.INI");
+        EXPECT_STREQ(value, "small");
+    }
 }
 
 TEST_F(ProfileAtomic, ReadOnlyFileRefusesWrites) {

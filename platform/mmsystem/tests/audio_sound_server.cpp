@@ -129,6 +129,13 @@ SoundServer::~SoundServer() {
     }
 }
 
+void SoundServer::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 void SoundServer::SetEnv(const char* name, const std::string& value) {
     if (const char* old = getenv(name))
         savedEnv_.emplace_back(name, old);

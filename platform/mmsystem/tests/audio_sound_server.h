@@ -30,6 +30,9 @@ public:
     SoundServer& operator=(const SoundServer&) = delete;
 
     bool running() const { return pid_ > 0; }
+    // Kills the server at once (SIGKILL), as a sound server that crashes: its clients'
+    // streams break in the middle of what they play.
+    void Kill();
     const std::string& error() const { return error_; }
     const std::string& dir() const { return dir_; }
 

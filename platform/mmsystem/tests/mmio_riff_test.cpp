@@ -3,6 +3,7 @@
 #include <random>
 
 #include "mmio_test_support.h"
+#include "testsupport/small_disk.h"
 
 namespace zq::mm::test {
 namespace {
@@ -218,6 +219,35 @@ TEST(MmioRiffBad, AscendOfAChunkNeverEnteredFails) {
     EXPECT_EQ(mmioAscend(h, &bogus, 0), MMIOERR_CANNOTSEEK);
     EXPECT_EQ(mmioDescend(h, nullptr, nullptr, 0), MMSYSERR_INVALPARAM);
     mmioClose(h, 0);
+}
+
+// A recording written to a disk that fills up on the way: the write that does not fit is
+// reported (a short mmioWrite, or the flush of the buffer at an ascend or the close), and the
+// handle closes all the same.
+TEST_F(MmioRiffTest, AFullDiskIsReportedWhileARecordingIsWritten) {
+    zq::test::SmallDisk disk(Native("FULL"), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    disk.Fill(8192);
+    MMIOINFO info{};
+    HMMIO h = mmioOpen(const_cast<LPSTR>("C:\\FULL\\REC.WAV"), &info, MMIO_CREATE | MMIO_WRITE | MMIO_ALLOCBUF);
+    ASSERT_TRUE(h);
+    MMCKINFO riff{}, data{};
+    riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
+    ASSERT_EQ(mmioCreateChunk(h, &riff, MMIO_CREATERIFF), MMSYSERR_NOERROR);
+    data.ckid = mmioFOURCC('d', 'a', 't', 'a');
+    ASSERT_EQ(mmioCreateChunk(h, &data, 0), MMSYSERR_NOERROR);
+    const std::string samples(4000, '\x40');
+    bool shortWrite = false;
+    for (int i = 0; i < 16 && !shortWrite; ++i)  // 64 000 bytes into 8 KB of room
+        shortWrite = mmioWrite(h, samples.data(), static_cast<LONG>(samples.size())) != static_cast<LONG>(samples.size());
+    const MMRESULT ascended = mmioAscend(h, &data, 0);
+    const MMRESULT riffAscended = mmioAscend(h, &riff, 0);
+    const MMRESULT closed = mmioClose(h, 0);
+    EXPECT_TRUE(shortWrite || ascended != MMSYSERR_NOERROR || riffAscended != MMSYSERR_NOERROR ||
+                closed != MMSYSERR_NOERROR)
+        << "every step claimed success on a full disk";
+    EXPECT_TRUE(shortWrite) << "the write that did not fit said it had";
+    EXPECT_NE(mmioClose(h, 0), MMSYSERR_NOERROR) << "the handle is gone after its close";
 }
 
 }  // namespace

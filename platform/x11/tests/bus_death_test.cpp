@@ -2,6 +2,8 @@
 // and every other program sees them gone at once, even one waiting for its answer.
 #include "x11/tests/bus_fixture.h"
 
+#include <atomic>
+#include <string>
 #include <thread>
 
 #include "x11/foreign_proxies.h"
@@ -47,13 +49,21 @@ TEST_F(BusDeath, ASenderWaitingOnAProgramThatDiesGetsZero) {
     pid_t pid = 0;
     const HWND peer = StartPeer("ZQ:BusDying", "Busy peer", &pid);
     ASSERT_TRUE(peer);
-    // The peer is killed while it handles the message this process waits on.
-    std::thread killer([pid] {
+    // The peer is killed while it handles the message this process waits on; the send
+    // returns as soon as the server tells of the program's end.
+    std::atomic<std::chrono::steady_clock::rep> killedAt{0};
+    std::thread killer([pid, &killedAt] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        killedAt = std::chrono::steady_clock::now().time_since_epoch().count();
         kill(pid, SIGKILL);
     });
     EXPECT_EQ(SendMessage(peer, PEER_SLEEP, 5000, 0), 0);
+    const auto returned = std::chrono::steady_clock::now();
     killer.join();
+    const auto afterKill = returned - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(killedAt));
+    const double ms = std::chrono::duration<double, std::milli>(afterKill).count();
+    RecordProperty("ms_from_kill_to_return", std::to_string(ms));
+    EXPECT_LT(ms, 100) << "the sender waited on a program that was gone";
     EXPECT_FALSE(IsWindow(peer));
 }
 

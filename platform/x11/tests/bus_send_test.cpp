@@ -2,6 +2,8 @@
 // timers coalescing at the receiver, and what must not cross or must not be believed.
 #include "x11/tests/bus_fixture.h"
 
+#include <chrono>
+
 #include "x11/bus_atoms.h"
 #include "x11/bus_peers.h"
 #include "x11/bus_wire.h"
@@ -69,9 +71,13 @@ TEST_F(BusSend, PostsGoBothWays) {
 TEST_F(BusSend, PostedTimersCoalesceAtTheReceiver) {
     const HWND peer = g_local.peer;
     // The peer is busy while five ticks arrive; the ticks' long parameter (a timer
-    // procedure in the sender) must not be called in the receiver.
-    ASSERT_TRUE(PostMessage(peer, PEER_SLEEP, 200, 0));
+    // procedure in the sender) must not be called in the receiver. The peer sleeps long
+    // enough for the posts to be made on a loaded machine (a sanitizer build, say).
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PostMessage(peer, PEER_SLEEP, 1000, 0));
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(PostMessage(peer, WM_TIMER, 1000, 0x1234));
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(900))
+        GTEST_SKIP() << "the machine was too slow to post the ticks while the peer slept";
     // Posts are handled in order: once this one comes back, the ticks have been handled.
     ASSERT_TRUE(PostMessage(peer, PEER_POST_BACK, WPARAM(local_), 1));
     ASSERT_TRUE(PumpUntil([] { return g_local.posted == 1; }));
