@@ -47,9 +47,10 @@ void MeasureOwnerItems(Combo& c, int width) {
     HWND parent = GetParent(c.hwnd);
     if (!parent) return;
     const int fontHeight = FontHeight(c.font);
-    MEASUREITEMSTRUCT field{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(c.hwnd)), static_cast<UINT>(-1),
-                            static_cast<UINT>(width), static_cast<UINT>(fontHeight + 2), 0};
-    SendMessage(parent, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&field));
+    const UINT id = static_cast<UINT>(GetDlgCtrlID(c.hwnd));
+    MEASUREITEMSTRUCT field{ODT_COMBOBOX, id, static_cast<UINT>(-1), static_cast<UINT>(width),
+                            static_cast<UINT>(fontHeight + 2), 0};
+    SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&field));
     c.ownerItemHeight = std::clamp(static_cast<int>(field.itemHeight), 1, 255);
 }
 
@@ -101,16 +102,17 @@ bool Create(HWND hwnd, const CREATESTRUCT& cs) {
     return true;
 }
 
-// The list's owner-draw messages reach the parent as the combo's own.
+// The list's owner-draw messages reach the parent as the combo's own, its ID in the word
+// parameter too (the list's is left behind).
 template <class Struct>
-LRESULT AsCombo(const Combo& c, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AsCombo(const Combo& c, UINT message, WPARAM, LPARAM lParam) {
     HWND parent = GetParent(c.hwnd);
     if (!parent || !lParam) return 0;
     auto* given = reinterpret_cast<Struct*>(lParam);
     given->CtlType = ODT_COMBOBOX;
     given->CtlID = static_cast<UINT>(GetDlgCtrlID(c.hwnd));
     if constexpr (requires { given->hwndItem; }) given->hwndItem = c.hwnd;
-    return SendMessage(parent, message, wParam, lParam);
+    return SendMessage(parent, message, static_cast<WPARAM>(given->CtlID), lParam);
 }
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -259,10 +259,12 @@ TEST_F(ComboBox, ANewFontReachesTheChildrenAndResizesTheField) {
 
 TEST_F(ComboBox, OwnerDrawnFieldAndListAreAskedAsTheCombo) {
     std::vector<MEASUREITEMSTRUCT> measured;
+    std::vector<WPARAM> measuredWParams;
     std::vector<DRAWITEMSTRUCT> drawn;
-    CurrentHandler() = [&](HWND hwnd, UINT m, WPARAM, LPARAM lp, LRESULT& result) {
+    CurrentHandler() = [&](HWND hwnd, UINT m, WPARAM wp, LPARAM lp, LRESULT& result) {
         if (hwnd != parent_) return false;
         if (m == WM_MEASUREITEM) {
+            measuredWParams.push_back(wp);
             auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
             mis->itemHeight = 20;
             measured.push_back(*mis);
@@ -282,6 +284,7 @@ TEST_F(ComboBox, OwnerDrawnFieldAndListAreAskedAsTheCombo) {
         EXPECT_EQ(m.CtlType, UINT(ODT_COMBOBOX));
         EXPECT_EQ(m.CtlID, UINT(kComboId));
     }
+    for (WPARAM wp : measuredWParams) EXPECT_EQ(wp, WPARAM(kComboId)) << "the control's ID, as a list box sends it";
     EXPECT_EQ(measured.front().itemID, UINT(-1)) << "the field first";
     RECT r{};
     GetWindowRect(combo, &r);
