@@ -9,3 +9,4 @@
 #include "win/menus.h"
 #include "win/dialogs.h"
 #include "win/msgparams.h"
+#include "win/help.h"
