@@ -2,10 +2,8 @@
 // of a second process, against a bare X round trip (XSync) in the same run. The goal is
 // a SendMessage within twice the round trip.
 //
-// The program brings its own X server (Xvfb, no window manager: nothing here is managed)
-// and forks the other process before it opens any connection.
-#include <fcntl.h>
-#include <poll.h>
+// The program brings its own X server (bench_xserver.h) and forks the other process before
+// it opens any connection.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -17,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_xserver.h"
 #include "ratio_report.h"
 #include "windows.h"
 #include "x11/bus.h"
@@ -29,32 +28,6 @@ namespace {
 
 constexpr const char* kPeerClass = "ZQ:BenchPeer";
 HWND g_peer;
-
-// Starts Xvfb on a free display; its process id, 0 when it did not come up.
-pid_t StartServer() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return 0;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(fds[1], 9);
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", "9", "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (number.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1)
-        number += c;
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) return 0;
-    setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
-    return pid;
-}
 
 LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) return wParam + 1;
@@ -99,7 +72,7 @@ BENCHMARK(BM_SetGetText)->Name("WM_SETTEXT+WM_GETTEXT");
 }  // namespace
 
 int main(int argc, char** argv) {
-    const pid_t server = StartServer();
+    const pid_t server = zq::bench::StartXServer();
     if (!server) {
         std::fprintf(stderr, "bus_bench: no X server (is Xvfb installed?)\n");
         return 1;
@@ -114,7 +87,6 @@ int main(int argc, char** argv) {
     }
     kill(peer, SIGKILL);
     waitpid(peer, nullptr, 0);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    zq::bench::StopXServer(server);
     return status;
 }
