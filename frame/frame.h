@@ -149,7 +149,7 @@ bool FrameCommand(HWND main, UINT command);  // true when the command was the fr
 void FrameInitMenu(HMENU menu);
 void FrameActivate(HWND main, WPARAM state, LPARAM lParam);
 
-// Part 1.2 behaviours, also for applets' own use.
+// The common window behaviours, also for applets' own use.
 void ResizeForFullSize(HWND main);
 SIZE FullSizeWindowSize(FullSizeRule rule, bool docked, bool full);
 void KeepWindowOnScreen(HWND main);
