@@ -6,4 +6,5 @@
 #include "win/wave.h"
 #include "win/mmio.h"
 #include "win/mci.h"
+#include "win/mixer.h"
 #include "win/midi.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mmsystem/midi_synth_fluid.h"
+#include "mmsystem/mixer_sources.h"
 
 namespace zq::mm {
 namespace {
@@ -209,6 +210,8 @@ MMRESULT Synth::OpenOutputLocked() {
         out_ = HWAVEOUT();
         return r;
     }
+    // The mixer's MIDI line governs what the synthesizer plays (its volume, mute, meter).
+    SetWaveOutMixerSource(out_, MixerSource::Synth);
     // Registered after the wave output's own exit hook, so it runs first.
     static std::once_flag hook;
     std::call_once(hook, [] { std::atexit(&Synth::ShutdownAtExit); });

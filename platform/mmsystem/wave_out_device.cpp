@@ -8,6 +8,7 @@
 #include <system_error>
 #include <cstring>
 
+#include "mmsystem/mixer_tap.h"
 #include "mmsystem/wave_volume.h"
 
 namespace zq::mm {
@@ -30,7 +31,7 @@ public:
 }  // namespace
 
 WaveOutDevice::WaveOutDevice(unsigned deviceId, const PcmFormat& format, std::unique_ptr<OutputStream> stream)
-    : deviceId_(deviceId), format_(format), stream_(std::move(stream)) {}
+    : deviceId_(deviceId), format_(format), stream_(std::move(stream)), tap_(OpenMixerTap(format)) {}
 
 WaveOutDevice::~WaveOutDevice() { StopThread(); }
 
@@ -197,6 +198,7 @@ void WaveOutDevice::Fill() {
     staging_.resize(static_cast<size_t>(frames) * format_.frameBytes());
     CopyOut(written_, staging_.data(), frames);
     ApplyVolume(staging_.data(), static_cast<size_t>(frames), format_, DeviceVolume(deviceId_));
+    if (tap_) tap_->Process(staging_.data(), static_cast<size_t>(frames), stream_->Pending());
     long n = stream_->Write(staging_.data(), static_cast<size_t>(frames));
     if (n < 0) {
         failed_ = true;

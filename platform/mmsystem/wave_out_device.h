@@ -28,6 +28,8 @@
 
 namespace zq::mm {
 
+class MixerTap;
+
 class WaveOutDevice {
 public:
     WaveOutDevice(unsigned deviceId, const PcmFormat& format, std::unique_ptr<OutputStream> stream);
@@ -42,6 +44,8 @@ public:
     unsigned deviceId() const { return deviceId_; }
     const PcmFormat& format() const { return format_; }
     const WaveNotifier& notifier() const { return notifier_; }
+    // Where the mixer scales the frames and measures their peaks; nullptr without a mixer.
+    MixerTap* mixerTap() const { return tap_.get(); }
 
     MMRESULT Write(WAVEHDR* header);  // the header is prepared and not queued
     MMRESULT Pause();
@@ -88,6 +92,7 @@ private:
     bool dirty_ = false;   // something changed that the thread should look at
     bool quit_ = false;
     std::vector<uint8_t> staging_;
+    std::unique_ptr<MixerTap> tap_;
     std::thread thread_;
 };
 
