@@ -11,18 +11,30 @@
 #include <atomic>
 
 #include "kernel/dospath.h"
+#include "mmsystem/mci_playback_device.h"
 #include "mmsystem/midi_sequencer.h"
 
 namespace zq::mm {
 namespace {
 
-class SequencerDevice final : public MciDevice {
+class SequencerDevice final : public MciPlaybackDevice<SequencerDevice> {
 public:
     SequencerDevice(MCIDEVICEID id, std::shared_ptr<const MidiSong> song)
         : id_(id), song_(song), sequencer_(std::move(song), id) {}
 
-    MCIERROR Command(UINT message, DWORD flags, DWORD_PTR parms) override;
-    void Close() override { sequencer_.Stop(); }
+    // What the playback commands (mci_playback_device.h) ask of the device; positions are
+    // the song's microseconds.
+    MidiSequencer& player() { return sequencer_; }
+    MCIDEVICEID id() const { return id_; }
+    uint64_t End() const { return song_->lengthUs; }
+    // A time of the current format within the song: its microsecond.
+    bool InRange(DWORD time, uint64_t& us) const {
+        if (time > FromUs(song_->lengthUs)) return false;
+        us = std::min(ToUs(time), song_->lengthUs);
+        return true;
+    }
+    MCIERROR Set(DWORD flags, DWORD_PTR parms);
+    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
 
 private:
     bool SongPointer() const { return timeFormat_ == MCI_SEQ_FORMAT_SONGPTR; }
@@ -33,12 +45,6 @@ private:
     uint64_t ToUs(DWORD time) const {
         if (!SongPointer()) return uint64_t(time) * 1000;
         return song_->TickToUs((uint64_t(time) * song_->ticksPerQuarter + 3) / 4);
-    }
-    // A time of the current format within the song: its microsecond.
-    bool InRange(DWORD time, uint64_t& us) const {
-        if (time > FromUs(song_->lengthUs)) return false;
-        us = std::min(ToUs(time), song_->lengthUs);
-        return true;
     }
     DWORD DivisionType() const {
         switch (song_->divisionType) {
@@ -60,88 +66,14 @@ private:
         }
     }
 
-    MCIERROR Play(DWORD flags, const MCI_PLAY_PARMS* p);
-    MCIERROR Seek(DWORD flags, const MCI_SEEK_PARMS* p);
-    MCIERROR Set(DWORD flags, const MCI_SEQ_SET_PARMS* p);
-    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
-
     const MCIDEVICEID id_;
     const std::shared_ptr<const MidiSong> song_;
     MidiSequencer sequencer_;
     std::atomic<DWORD> timeFormat_{MCI_FORMAT_MILLISECONDS};
 };
 
-MCIERROR SequencerDevice::Command(UINT message, DWORD flags, DWORD_PTR parms) {
-    const bool needsBlock = (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO)) != 0 || message == MCI_STATUS || message == MCI_SET;
-    if (needsBlock && parms == 0) return MCIERR_NULL_PARAMETER_BLOCK;
-    const HWND notify = MciCallbackWindow(flags, parms);
-    MCIERROR err = 0;
-    switch (message) {
-    case MCI_PLAY:
-        return Play(flags, reinterpret_cast<const MCI_PLAY_PARMS*>(parms));  // notifies at its end
-    case MCI_SEEK:
-        err = Seek(flags, reinterpret_cast<const MCI_SEEK_PARMS*>(parms));
-        break;
-    case MCI_STOP:
-        sequencer_.Stop();
-        break;
-    case MCI_PAUSE:
-        if (notify) sequencer_.SupersedeNotify();
-        sequencer_.Pause();
-        break;
-    case MCI_RESUME:
-        if (notify) sequencer_.SupersedeNotify();
-        err = sequencer_.Resume();
-        break;
-    case MCI_SET:
-        err = Set(flags, reinterpret_cast<const MCI_SEQ_SET_PARMS*>(parms));
-        if (!err && notify) sequencer_.SupersedeNotify();
-        break;
-    case MCI_STATUS:
-        err = Status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(parms));
-        if (!err && notify) sequencer_.SupersedeNotify();
-        break;
-    case MCI_RECORD:
-    case MCI_SAVE:
-    case MCI_CUE:
-    case MCI_DELETE:
-    case MCI_INFO:
-    case MCI_GETDEVCAPS:
-    case MCI_CUT:
-    case MCI_COPY:
-    case MCI_PASTE:
-    case MCI_LOAD:
-        return MCIERR_UNSUPPORTED_FUNCTION;
-    default:
-        return MCIERR_UNRECOGNIZED_COMMAND;
-    }
-    if (!err) PostMciNotify(notify, MCI_NOTIFY_SUCCESSFUL, id_);
-    return err;
-}
-
-MCIERROR SequencerDevice::Play(DWORD flags, const MCI_PLAY_PARMS* p) {
-    uint64_t from = sequencer_.PositionUs();
-    uint64_t to = song_->lengthUs;
-    if ((flags & MCI_FROM) && !InRange(p->dwFrom, from)) return MCIERR_OUTOFRANGE;
-    if ((flags & MCI_TO) && !InRange(p->dwTo, to)) return MCIERR_OUTOFRANGE;
-    if (from > to) return MCIERR_OUTOFRANGE;
-    return sequencer_.Play(from, to, MciCallbackWindow(flags, reinterpret_cast<DWORD_PTR>(p)), (flags & MCI_WAIT) != 0);
-}
-
-MCIERROR SequencerDevice::Seek(DWORD flags, const MCI_SEEK_PARMS* p) {
-    const DWORD where = flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END);
-    if (where == 0) return MCIERR_MISSING_PARAMETER;
-    if (where != MCI_TO && where != MCI_SEEK_TO_START && where != MCI_SEEK_TO_END) return MCIERR_FLAGS_NOT_COMPATIBLE;
-    uint64_t us = where == MCI_SEEK_TO_END ? song_->lengthUs : 0;
-    if (where == MCI_TO) {
-        if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
-        if (!InRange(p->dwTo, us)) return MCIERR_OUTOFRANGE;
-    }
-    sequencer_.Seek(us);
-    return 0;
-}
-
-MCIERROR SequencerDevice::Set(DWORD flags, const MCI_SEQ_SET_PARMS* p) {
+MCIERROR SequencerDevice::Set(DWORD flags, DWORD_PTR parms) {
+    const auto* p = reinterpret_cast<const MCI_SEQ_SET_PARMS*>(parms);
     const DWORD unsupported = MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED | MCI_SET_AUDIO | MCI_SET_VIDEO | MCI_SET_ON |
                               MCI_SET_OFF | MCI_SEQ_SET_TEMPO | MCI_SEQ_SET_SLAVE | MCI_SEQ_SET_MASTER |
                               MCI_SEQ_SET_OFFSET;
@@ -168,18 +100,14 @@ MCIERROR SequencerDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
         value = FromUs(song_->lengthUs);
         break;
     case MCI_STATUS_POSITION:
-        value = (flags & MCI_STATUS_START) ? 0 : FromUs(sequencer_.PositionUs());
+        value = (flags & MCI_STATUS_START) ? 0 : FromUs(sequencer_.Position());
         break;
     case MCI_STATUS_NUMBER_OF_TRACKS:
     case MCI_STATUS_CURRENT_TRACK:
         value = 1;
         break;
     case MCI_STATUS_MODE:
-        switch (sequencer_.CurrentMode()) {
-        case MidiSequencer::Mode::Playing: value = MCI_MODE_PLAY; break;
-        case MidiSequencer::Mode::Paused: value = MCI_MODE_PAUSE; break;
-        default: value = MCI_MODE_STOP; break;
-        }
+        value = MciModeOf(sequencer_.CurrentMode());
         break;
     case MCI_STATUS_MEDIA_PRESENT:
     case MCI_STATUS_READY:
@@ -192,7 +120,7 @@ MCIERROR SequencerDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
         value = sequencer_.Port();
         break;
     case MCI_SEQ_STATUS_TEMPO:
-        value = Tempo(sequencer_.PositionUs());
+        value = Tempo(sequencer_.Position());
         break;
     case MCI_SEQ_STATUS_DIVTYPE:
         value = DivisionType();

@@ -1,5 +1,5 @@
-// The waveaudio device's commands: time formats, status items, and play, seek, stop,
-// pause and resume on its player.
+// The waveaudio device: its time formats and status items; play, seek, stop, pause and
+// resume on its player are the playback devices' (mci_playback_device.h).
 //
 // Positions are kept in sample frames. A time in milliseconds or bytes becomes the first
 // frame at or after it, and a frame the time it lies in, so a time read back converts to
@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "kernel/dospath.h"
-#include "mmsystem/mci_device.h"
+#include "mmsystem/mci_playback_device.h"
 #include "mmsystem/mci_wave_device.h"
 #include "mmsystem/mci_wave_file.h"
 #include "mmsystem/mci_wave_player.h"
@@ -19,13 +19,23 @@ namespace {
 
 using u128 = unsigned __int128;
 
-class WaveAudioDevice final : public MciDevice {
+class WaveAudioDevice final : public MciPlaybackDevice<WaveAudioDevice> {
 public:
     WaveAudioDevice(MCIDEVICEID id, std::unique_ptr<WaveFile> file)
         : id_(id), file_(std::move(file)), player_(*file_, id) {}
 
-    MCIERROR Command(UINT message, DWORD flags, DWORD_PTR parms) override;
-    void Close() override { player_.Stop(); }
+    // What the playback commands (mci_playback_device.h) ask of the device.
+    WavePlayer& player() { return player_; }
+    MCIDEVICEID id() const { return id_; }
+    uint64_t End() const { return file_->Frames(); }
+    // A time of the current format that lies within the file: its frame.
+    bool InRange(DWORD time, uint64_t& frame) const {
+        if (time > FromFrames(file_->Frames())) return false;
+        frame = std::min(ToFrames(time), file_->Frames());
+        return true;
+    }
+    MCIERROR Set(DWORD flags, DWORD_PTR parms);
+    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
 
 private:
     // Time units per second of the current format.
@@ -47,17 +57,6 @@ private:
         const uint64_t units = UnitsPerSecond();
         return static_cast<uint64_t>((u128(time) * file_->Rate() + units - 1) / units);
     }
-    // A time of the current format that lies within the file: its frame.
-    bool InRange(DWORD time, uint64_t& frame) const {
-        if (time > FromFrames(file_->Frames())) return false;
-        frame = std::min(ToFrames(time), file_->Frames());
-        return true;
-    }
-
-    MCIERROR Play(DWORD flags, const MCI_PLAY_PARMS* p);
-    MCIERROR Seek(DWORD flags, const MCI_SEEK_PARMS* p);
-    MCIERROR Set(DWORD flags, const MCI_SET_PARMS* p);
-    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
 
     const MCIDEVICEID id_;
     std::unique_ptr<WaveFile> file_;
@@ -65,75 +64,8 @@ private:
     std::atomic<DWORD> timeFormat_{MCI_FORMAT_MILLISECONDS};
 };
 
-MCIERROR WaveAudioDevice::Command(UINT message, DWORD flags, DWORD_PTR parms) {
-    const bool needsBlock = (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO)) != 0 || message == MCI_STATUS || message == MCI_SET;
-    if (needsBlock && parms == 0) return MCIERR_NULL_PARAMETER_BLOCK;
-    const HWND notify = MciCallbackWindow(flags, parms);
-    MCIERROR err = 0;
-    switch (message) {
-    case MCI_PLAY:
-        // The play's own notification comes when it ends.
-        return Play(flags, reinterpret_cast<const MCI_PLAY_PARMS*>(parms));
-    case MCI_SEEK:
-        err = Seek(flags, reinterpret_cast<const MCI_SEEK_PARMS*>(parms));
-        break;
-    case MCI_STOP:
-        player_.Stop();
-        break;
-    case MCI_PAUSE:
-    case MCI_RESUME:
-        if (notify) player_.SupersedeNotify();
-        message == MCI_PAUSE ? player_.Pause() : player_.Resume();
-        break;
-    case MCI_SET:
-        err = Set(flags, reinterpret_cast<const MCI_SET_PARMS*>(parms));
-        if (!err && notify) player_.SupersedeNotify();
-        break;
-    case MCI_STATUS:
-        err = Status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(parms));
-        if (!err && notify) player_.SupersedeNotify();
-        break;
-    case MCI_RECORD:
-    case MCI_SAVE:
-    case MCI_CUE:
-    case MCI_DELETE:
-    case MCI_INFO:
-    case MCI_GETDEVCAPS:
-    case MCI_CUT:
-    case MCI_COPY:
-    case MCI_PASTE:
-    case MCI_LOAD:
-        return MCIERR_UNSUPPORTED_FUNCTION;
-    default:
-        return MCIERR_UNRECOGNIZED_COMMAND;
-    }
-    if (!err) PostMciNotify(notify, MCI_NOTIFY_SUCCESSFUL, id_);
-    return err;
-}
-
-MCIERROR WaveAudioDevice::Play(DWORD flags, const MCI_PLAY_PARMS* p) {
-    uint64_t from = player_.Position();
-    uint64_t to = file_->Frames();
-    if ((flags & MCI_FROM) && !InRange(p->dwFrom, from)) return MCIERR_OUTOFRANGE;
-    if ((flags & MCI_TO) && !InRange(p->dwTo, to)) return MCIERR_OUTOFRANGE;
-    if (from > to) return MCIERR_OUTOFRANGE;
-    return player_.Play(from, to, MciCallbackWindow(flags, reinterpret_cast<DWORD_PTR>(p)), (flags & MCI_WAIT) != 0);
-}
-
-MCIERROR WaveAudioDevice::Seek(DWORD flags, const MCI_SEEK_PARMS* p) {
-    const DWORD where = flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END);
-    if (where == 0) return MCIERR_MISSING_PARAMETER;
-    if (where != MCI_TO && where != MCI_SEEK_TO_START && where != MCI_SEEK_TO_END) return MCIERR_FLAGS_NOT_COMPATIBLE;
-    uint64_t frame = where == MCI_SEEK_TO_END ? file_->Frames() : 0;
-    if (where == MCI_TO) {
-        if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
-        if (!InRange(p->dwTo, frame)) return MCIERR_OUTOFRANGE;
-    }
-    player_.Seek(frame);
-    return 0;
-}
-
-MCIERROR WaveAudioDevice::Set(DWORD flags, const MCI_SET_PARMS* p) {
+MCIERROR WaveAudioDevice::Set(DWORD flags, DWORD_PTR parms) {
+    const auto* p = reinterpret_cast<const MCI_SET_PARMS*>(parms);
     const DWORD unsupported = MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED | MCI_SET_AUDIO | MCI_SET_VIDEO | MCI_SET_ON |
                               MCI_SET_OFF | 0xFFFF0000u;
     if (flags & unsupported) return MCIERR_UNSUPPORTED_FUNCTION;
@@ -162,16 +94,7 @@ MCIERROR WaveAudioDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
         value = 1;
         break;
     case MCI_STATUS_MODE:
-        switch (player_.CurrentMode()) {
-        case WavePlayer::Mode::Playing:
-            value = MCI_MODE_PLAY;
-            break;
-        case WavePlayer::Mode::Paused:
-            value = MCI_MODE_PAUSE;
-            break;
-        default:
-            value = MCI_MODE_STOP;
-        }
+        value = MciModeOf(player_.CurrentMode());
         break;
     case MCI_STATUS_MEDIA_PRESENT:
     case MCI_STATUS_READY:

@@ -139,7 +139,7 @@ void MidiSequencer::SupersedeNotify() {
     PostPendingLocked(MCI_NOTIFY_SUPERSEDED);
 }
 
-uint64_t MidiSequencer::PositionUs() {
+uint64_t MidiSequencer::Position() {
     std::lock_guard lock(mutex_);
     return PositionLocked();
 }

@@ -48,7 +48,7 @@ public:
     MCIERROR Resume();
     void SupersedeNotify();
 
-    uint64_t PositionUs();
+    uint64_t Position();  // microseconds of the song
     Mode CurrentMode();
 
 private:
