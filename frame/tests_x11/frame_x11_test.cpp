@@ -237,10 +237,16 @@ TEST_F(FrameX11, TheTestRackStartsAUnitThatCreatesItselfDocked) {
     }, 8000));
     EXPECT_EQ(FindWindow(TESTUNIT_CLASS, nullptr), HWND());
     EXPECT_NE(UnitStatus(unit).find("Docked"), std::string::npos) << UnitStatus(unit);
+    // The window manager may still be moving the rack into its frame: the two windows'
+    // places are read together until they agree with each other.
     RECT inRack;
-    GetWindowRect(unit, &inRack);
-    POINT origin{0, 0};
-    ClientToScreen(rack, &origin);
+    POINT origin;
+    PumpUntil([&] {
+        GetWindowRect(unit, &inRack);
+        origin = POINT{0, 0};
+        ClientToScreen(rack, &origin);
+        return inRack.left == origin.x && inRack.top == origin.y + 38;
+    }, 3000);
     EXPECT_EQ(inRack.left, origin.x);
     EXPECT_EQ(inRack.top, origin.y + 38) << "laid out below the strip";
     EXPECT_EQ(inRack.bottom - inRack.top, 100);
