@@ -83,8 +83,16 @@ void Stroke::Plot(int x, int y) {
 
 void Stroke::Put(int x, int y, int64_t index) {
     if (!wide()) {
-        bool dash = style_ == PS_SOLID || style_ == PS_INSIDEFRAME || InDash(style_, index);
-        (dash ? on_ : gaps_).Add(y, x, x + 1);
+        const bool dash = style_ == PS_SOLID || style_ == PS_INSIDEFRAME || InDash(style_, index);
+        if (thinPending_ && y == thinY_ && dash == thinOn_ && (x == thinX1_ || x == thinX0_ - 1)) {
+            thinX0_ = std::min(thinX0_, x);
+            thinX1_ = std::max(thinX1_, x + 1);
+            return;
+        }
+        FlushThin();
+        thinPending_ = true;
+        thinOn_ = dash;
+        thinY_ = y, thinX0_ = x, thinX1_ = x + 1;
         return;
     }
     if (!run_.empty()) {
@@ -127,7 +135,16 @@ void Stroke::FlushRun() {
     run_.clear();
 }
 
-void Stroke::Finish() { FlushRun(); }
+void Stroke::FlushThin() {
+    if (!thinPending_) return;
+    (thinOn_ ? on_ : gaps_).Add(thinY_, thinX0_, thinX1_);
+    thinPending_ = false;
+}
+
+void Stroke::Finish() {
+    FlushRun();
+    FlushThin();
+}
 
 SpanSet Stroke::Footprint() const {
     SpanSet all = on_;

@@ -36,6 +36,7 @@ public:
 private:
     void Put(int x, int y, int64_t index);
     void FlushRun();
+    void FlushThin();
 
     int style_;
     int width_;
@@ -52,6 +53,12 @@ private:
     std::vector<RowExtent> run_;
     int runDx_ = 0, runDy_ = 0;  // the run's direction on each axis, 0 while unknown
     int lastX_ = 0, lastY_ = 0;
+
+    // A thin pen's pixels that follow each other along a row, in dash or in gap alike,
+    // are gathered into one span before they are added (a line along x is a few spans,
+    // not a span a pixel).
+    bool thinPending_ = false, thinOn_ = false;
+    int thinY_ = 0, thinX0_ = 0, thinX1_ = 0;  // x0 .. x1 exclusive
 };
 
 // The logical pen and brush of a DC: false when either handle names no live object.
