@@ -49,6 +49,11 @@ void RegisterMciDriver(const MciDriver& driver);
 // MCIERR_EXTENSION_NOT_FOUND when there is none.
 MCIERROR MciTypeForElement(std::string_view element, std::string& type);
 
+// The native path of a device's element: a DOS path, as programs give it, or a name
+// starting with "/" that exists as a native file, taken as it is (as sndPlaySound does),
+// for scripts and users. False when neither names a file.
+bool MciElementPath(const std::string& element, std::string& native);
+
 // ---- notifications
 
 // The window a command's MCI_NOTIFY asks to be told (the low word of dwCallback at the

@@ -1,8 +1,12 @@
-// The MCI device types and the choice of a type from a file name's extension.
+// The MCI device types, the choice of a type from a file name's extension, and the file
+// an element names.
+#include <sys/stat.h>
+
 #include <deque>
 #include <mutex>
 
 #include "kernel/ansi_case.h"
+#include "kernel/dospath.h"
 #include "mmsystem/mci_device.h"
 #include "mmsystem/mci_seq_device.h"
 #include "mmsystem/mci_wave_device.h"
@@ -74,6 +78,15 @@ MCIERROR MciTypeForElement(std::string_view element, std::string& type) {
     GetProfileString("mci extensions", extension.c_str(), fallback, buffer, sizeof buffer);
     type = buffer;
     return type.empty() ? MCIERR_EXTENSION_NOT_FOUND : 0;
+}
+
+bool MciElementPath(const std::string& element, std::string& native) {
+    struct stat st;
+    if (!element.empty() && element[0] == '/' && stat(element.c_str(), &st) == 0) {
+        native = element;
+        return true;
+    }
+    return kernel::DosToNative(element, native);
 }
 
 }  // namespace zq::mm

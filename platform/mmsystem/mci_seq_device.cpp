@@ -6,11 +6,8 @@
 // time asked for is its first microsecond, so the length reads back as the song's end.
 #include "mmsystem/mci_seq_device.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 
-#include "kernel/dospath.h"
 #include "mmsystem/mci_playback_device.h"
 #include "mmsystem/midi_sequencer.h"
 
@@ -144,12 +141,8 @@ MCIERROR SequencerDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
 }  // namespace
 
 std::unique_ptr<MciDevice> OpenSequencerDevice(const MciOpenRequest& request, MCIERROR& error) {
-    // As the waveaudio device takes them: a DOS path, or a native one that exists.
     std::string native;
-    struct stat st;
-    if (request.element[0] == '/' && stat(request.element.c_str(), &st) == 0) {
-        native = request.element;
-    } else if (!kernel::DosToNative(request.element, native)) {
+    if (!MciElementPath(request.element, native)) {
         error = MCIERR_FILE_NOT_FOUND;
         return nullptr;
     }

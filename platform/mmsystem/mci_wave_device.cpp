@@ -4,11 +4,8 @@
 // Positions are kept in sample frames. A time in milliseconds or bytes becomes the first
 // frame at or after it, and a frame the time it lies in, so a time read back converts to
 // the frame it came from, and the length converts to a frame within the file.
-#include <sys/stat.h>
-
 #include <atomic>
 
-#include "kernel/dospath.h"
 #include "mmsystem/mci_playback_device.h"
 #include "mmsystem/mci_wave_device.h"
 #include "mmsystem/mci_wave_file.h"
@@ -131,13 +128,8 @@ MCIERROR WaveAudioDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
 }  // namespace
 
 std::unique_ptr<MciDevice> OpenWaveAudioDevice(const MciOpenRequest& request, MCIERROR& error) {
-    // A DOS path, as programs give it; a name starting with "/" that exists as a native
-    // file is taken as it is (as sndPlaySound does), for scripts and users.
     std::string native;
-    struct stat st;
-    if (request.element[0] == '/' && stat(request.element.c_str(), &st) == 0) {
-        native = request.element;
-    } else if (!kernel::DosToNative(request.element, native)) {
+    if (!MciElementPath(request.element, native)) {
         error = MCIERR_FILE_NOT_FOUND;
         return nullptr;
     }
