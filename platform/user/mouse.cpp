@@ -97,9 +97,13 @@ bool TakesDoubleClicks(HWND hwnd) {
 // A button-down in a window whose top-level window is not active: the window decides with
 // WM_MOUSEACTIVATE whether the click activates and whether it is then dropped. Returns
 // whether the click goes on to the window.
+//
+// A window docked into another program's window is a child there, and whether the window
+// it lives in is active is that program's to know: every button-down in it asks, so that
+// the docked program hears of each click into it (a rack unit tells its rack so).
 bool MouseActivate(const Target& t, UINT message) {
     Window* top = TopLevelOf(FindWin(t.hwnd));
-    if (!top || HandleOf(top) == GetActiveWindow()) return true;
+    if (!top || (HandleOf(top) == GetActiveWindow() && !top->foreignParent)) return true;
     const HWND topHandle = HandleOf(top);
     const LRESULT answer = SendMessage(t.hwnd, WM_MOUSEACTIVATE, static_cast<WPARAM>(topHandle),
                                        MAKELONG(t.hit, message));

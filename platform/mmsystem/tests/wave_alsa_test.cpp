@@ -60,7 +60,10 @@ TEST_F(WaveAlsaTest, PlayedToneArrivesAtTheSink) {
     }
     ASSERT_TRUE(MessageWindow::PumpUntil([&] { return (hb.dwFlags & WHDR_DONE) != 0; }));
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_GE(seconds, 0.38) << "done before it could have been heard";
+    // The sound server's delay is an estimate, a few tens of milliseconds short at times
+    // while its stream starts: "done" may come that much before the last sample is heard,
+    // never long before.
+    EXPECT_GE(seconds, 0.33) << "done before it could have been heard";
     EXPECT_TRUE(ha.dwFlags & WHDR_DONE);
     MMTIME t{};
     t.wType = TIME_SAMPLES;
