@@ -11,8 +11,10 @@
 //   uint64_t End() const;                          the length as a position
 //   bool InRange(DWORD time, uint64_t& at) const;  a time of the current format within
 //                                                  the media: its position
-//   MCIERROR Set(DWORD flags, DWORD_PTR parms);    MCI_SET and MCI_STATUS of its own
-//   MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
+//   DWORD TimeOf(uint64_t position) const;         a position in the current time format
+//   DWORD TimeFormat() const;
+//   MCIERROR Set(DWORD flags, DWORD_PTR parms);    MCI_SET, and the status items of its own
+//   MCIERROR StatusItem(DWORD item, DWORD& value); (MCIERR_UNSUPPORTED_FUNCTION for others)
 #pragma once
 
 #include <type_traits>
@@ -41,6 +43,7 @@ private:
     Device& self() { return static_cast<Device&>(*this); }
     MCIERROR Play(DWORD flags, const MCI_PLAY_PARMS* p);
     MCIERROR Seek(DWORD flags, const MCI_SEEK_PARMS* p);
+    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
 };
 
 template <class Device>
@@ -73,7 +76,7 @@ MCIERROR MciPlaybackDevice<Device>::Command(UINT message, DWORD flags, DWORD_PTR
         break;
     case MCI_SET:
     case MCI_STATUS:
-        err = message == MCI_SET ? self().Set(flags, parms) : self().Status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(parms));
+        err = message == MCI_SET ? self().Set(flags, parms) : Status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(parms));
         if (!err && notify) player.SupersedeNotify();
         break;
     case MCI_RECORD:
@@ -117,6 +120,41 @@ MCIERROR MciPlaybackDevice<Device>::Seek(DWORD flags, const MCI_SEEK_PARMS* p) {
         if (!d.InRange(p->dwTo, at)) return MCIERR_OUTOFRANGE;
     }
     d.player().Seek(at);
+    return 0;
+}
+
+// The status items every playback device has (one track, always ready), then the device's.
+template <class Device>
+MCIERROR MciPlaybackDevice<Device>::Status(DWORD flags, MCI_STATUS_PARMS* p) {
+    if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
+    if ((flags & MCI_TRACK) && p->dwTrack != 1) return MCIERR_OUTOFRANGE;
+    Device& d = self();
+    DWORD value = 0;
+    switch (p->dwItem) {
+    case MCI_STATUS_LENGTH:
+        value = d.TimeOf(d.End());
+        break;
+    case MCI_STATUS_POSITION:
+        value = (flags & MCI_STATUS_START) ? 0 : d.TimeOf(d.player().Position());
+        break;
+    case MCI_STATUS_NUMBER_OF_TRACKS:
+    case MCI_STATUS_CURRENT_TRACK:
+        value = 1;
+        break;
+    case MCI_STATUS_MODE:
+        value = MciModeOf(d.player().CurrentMode());
+        break;
+    case MCI_STATUS_MEDIA_PRESENT:
+    case MCI_STATUS_READY:
+        value = TRUE;
+        break;
+    case MCI_STATUS_TIME_FORMAT:
+        value = d.TimeFormat();
+        break;
+    default:
+        if (MCIERROR err = d.StatusItem(p->dwItem, value)) return err;
+    }
+    p->dwReturn = value;
     return 0;
 }
 

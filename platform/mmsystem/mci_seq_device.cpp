@@ -30,8 +30,10 @@ public:
         us = std::min(ToUs(time), song_->lengthUs);
         return true;
     }
+    DWORD TimeOf(uint64_t us) const { return FromUs(us); }
+    DWORD TimeFormat() const { return timeFormat_; }
     MCIERROR Set(DWORD flags, DWORD_PTR parms);
-    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
+    MCIERROR StatusItem(DWORD item, DWORD& value);
 
 private:
     bool SongPointer() const { return timeFormat_ == MCI_SEQ_FORMAT_SONGPTR; }
@@ -88,31 +90,8 @@ MCIERROR SequencerDevice::Set(DWORD flags, DWORD_PTR parms) {
     return 0;
 }
 
-MCIERROR SequencerDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
-    if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
-    if ((flags & MCI_TRACK) && p->dwTrack != 1) return MCIERR_OUTOFRANGE;
-    DWORD value = 0;
-    switch (p->dwItem) {
-    case MCI_STATUS_LENGTH:
-        value = FromUs(song_->lengthUs);
-        break;
-    case MCI_STATUS_POSITION:
-        value = (flags & MCI_STATUS_START) ? 0 : FromUs(sequencer_.Position());
-        break;
-    case MCI_STATUS_NUMBER_OF_TRACKS:
-    case MCI_STATUS_CURRENT_TRACK:
-        value = 1;
-        break;
-    case MCI_STATUS_MODE:
-        value = MciModeOf(sequencer_.CurrentMode());
-        break;
-    case MCI_STATUS_MEDIA_PRESENT:
-    case MCI_STATUS_READY:
-        value = TRUE;
-        break;
-    case MCI_STATUS_TIME_FORMAT:
-        value = timeFormat_;
-        break;
+MCIERROR SequencerDevice::StatusItem(DWORD item, DWORD& value) {
+    switch (item) {
     case MCI_SEQ_STATUS_PORT:
         value = sequencer_.Port();
         break;
@@ -134,7 +113,6 @@ MCIERROR SequencerDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
     default:
         return MCIERR_UNSUPPORTED_FUNCTION;
     }
-    p->dwReturn = value;
     return 0;
 }
 

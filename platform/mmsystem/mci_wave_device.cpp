@@ -31,8 +31,10 @@ public:
         frame = std::min(ToFrames(time), file_->Frames());
         return true;
     }
+    DWORD TimeOf(uint64_t frame) const { return FromFrames(frame); }
+    DWORD TimeFormat() const { return timeFormat_; }
     MCIERROR Set(DWORD flags, DWORD_PTR parms);
-    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p);
+    MCIERROR StatusItem(DWORD item, DWORD& value);
 
 private:
     // Time units per second of the current format.
@@ -74,32 +76,9 @@ MCIERROR WaveAudioDevice::Set(DWORD flags, DWORD_PTR parms) {
     return 0;
 }
 
-MCIERROR WaveAudioDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
-    if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
-    if ((flags & MCI_TRACK) && p->dwTrack != 1) return MCIERR_OUTOFRANGE;
+MCIERROR WaveAudioDevice::StatusItem(DWORD item, DWORD& value) {
     const StoredWaveFormat& s = file_->Stored();
-    DWORD value = 0;
-    switch (p->dwItem) {
-    case MCI_STATUS_LENGTH:
-        value = FromFrames(file_->Frames());
-        break;
-    case MCI_STATUS_POSITION:
-        value = (flags & MCI_STATUS_START) ? 0 : FromFrames(player_.Position());
-        break;
-    case MCI_STATUS_NUMBER_OF_TRACKS:
-    case MCI_STATUS_CURRENT_TRACK:
-        value = 1;
-        break;
-    case MCI_STATUS_MODE:
-        value = MciModeOf(player_.CurrentMode());
-        break;
-    case MCI_STATUS_MEDIA_PRESENT:
-    case MCI_STATUS_READY:
-        value = TRUE;
-        break;
-    case MCI_STATUS_TIME_FORMAT:
-        value = timeFormat_;
-        break;
+    switch (item) {
     case MCI_WAVE_STATUS_FORMATTAG:
         value = s.formatTag;
         break;
@@ -121,7 +100,6 @@ MCIERROR WaveAudioDevice::Status(DWORD flags, MCI_STATUS_PARMS* p) {
     default:
         return MCIERR_UNSUPPORTED_FUNCTION;
     }
-    p->dwReturn = value;
     return 0;
 }
 

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <unordered_map>
 
 #include "mmsystem/mixer_backends.h"
 
@@ -120,44 +119,17 @@ MMRESULT SetValues(HMIXEROBJ mixer, const MIXERCONTROL& c, std::vector<LONG> val
     return mixerSetControlDetails(mixer, &d, MIXER_SETCONTROLDETAILSF_VALUE);
 }
 
-namespace {
-
-constexpr const char* kClass = "ZQ:MixerTestWindow";
-
-std::unordered_map<uint16_t, MixerWindow*>& Windows() {
-    static std::unordered_map<uint16_t, MixerWindow*> windows;
-    return windows;
-}
-
-}  // namespace
-
 MixerWindow::MixerWindow() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.lpszClassName = kClass;
-    RegisterClass(&wc);
-    hwnd_ = CreateWindow(kClass, "", WS_OVERLAPPED, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
-    Windows()[static_cast<uint16_t>(hwnd_)] = this;
-}
-
-MixerWindow::~MixerWindow() {
-    Windows().erase(static_cast<uint16_t>(hwnd_));
-    if (hwnd_) DestroyWindow(hwnd_);
+    window_.onMessage = [this](const MessageWindow::Message& m) {
+        if (m.message == MM_MIXM_LINE_CHANGE || m.message == MM_MIXM_CONTROL_CHANGE)
+            notes_.push_back({m.message, m.wParam, static_cast<DWORD>(m.lParam)});
+    };
 }
 
 size_t MixerWindow::Count(UINT message, DWORD id) const {
     size_t n = 0;
     for (const Note& note : notes_) n += note.message == message && note.id == id;
     return n;
-}
-
-LRESULT MixerWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == MM_MIXM_LINE_CHANGE || message == MM_MIXM_CONTROL_CHANGE) {
-        auto it = Windows().find(static_cast<uint16_t>(hwnd));
-        if (it != Windows().end()) it->second->notes_.push_back({message, wParam, static_cast<DWORD>(lParam)});
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv) {

@@ -45,8 +45,9 @@ MMRESULT SetValues(HMIXEROBJ mixer, const MIXERCONTROL& c, std::vector<LONG> val
 class MixerWindow {
 public:
     MixerWindow();
-    ~MixerWindow();
-    HWND hwnd() const { return hwnd_; }
+    MixerWindow(const MixerWindow&) = delete;
+    MixerWindow& operator=(const MixerWindow&) = delete;
+    HWND hwnd() const { return window_.hwnd(); }
     struct Note {
         UINT message;
         WPARAM wParam;
@@ -57,8 +58,7 @@ public:
     void Clear() { notes_.clear(); }
 
 private:
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    HWND hwnd_{};
+    MessageWindow window_;
     std::vector<Note> notes_;
 };
 

@@ -162,7 +162,7 @@ size_t MessageWindow::Count(UINT message) const {
 }
 
 LRESULT MessageWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= MM_JOY1MOVE && message <= MM_MOM_DONE) {
+    if (message >= MM_JOY1MOVE && message <= MM_MIXM_CONTROL_CHANGE) {
         auto it = Windows().find(static_cast<uint16_t>(hwnd));
         if (it != Windows().end()) {
             MessageWindow* self = it->second;
