@@ -1,8 +1,8 @@
 // Font realization: matching a LOGFONT to a file, Windows' TrueType cell metrics, hinted
-// integer advances and the glyph cache. FreeType and fontconfig are used only here.
+// integer advances and the glyph cache. FreeType is used only here; the files are found
+// by font_files.cpp.
 #include "gdi/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -15,12 +15,14 @@
 #include <map>
 #include <mutex>
 
+#include "gdi/font_files.h"
 #include "kernel/ansi_case.h"
 #include "kernel/ansi_codepage.h"
 
-// fontconfig keeps a few blocks of its configuration unreferenced for the life of the
-// process. Under the leak checker (sanitizer builds) every program that draws text would
-// report them at exit, so they are declared known here, once for every program.
+// fontconfig, once opened, keeps a few blocks of its configuration unreferenced for the
+// life of the process. Under the leak checker (sanitizer builds) every program that looks
+// a face up through it would report them at exit, so they are declared known here, once
+// for every program.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #elif defined(__has_feature)
@@ -77,7 +79,6 @@ FT_Int32 LoadFlags(bool smooth) { return smooth ? FT_LOAD_TARGET_NORMAL : FT_LOA
 // outlive any static destructor).
 struct Library {
     FT_Library ft = nullptr;
-    bool fontconfig = false;
     std::map<std::string, std::shared_ptr<FontFile>> files;    // by path and index
     std::map<std::string, std::shared_ptr<FontFile>> matches;  // by StyleKey
     std::map<std::string, std::shared_ptr<FontFace>> realized;  // by the LOGFONT's key
@@ -87,7 +88,6 @@ Library& Lib() {
     static Library* lib = [] {
         auto* l = new Library;
         if (FT_Init_FreeType(&l->ft) != 0) l->ft = nullptr;
-        l->fontconfig = FcInit() == FcTrue;
         return l;
     }();
     return *lib;
@@ -111,8 +111,6 @@ std::shared_ptr<FontFile> OpenFile(const std::string& path, int index) {
 
 // ---- Matching
 
-enum class Generic : uint8_t { Sans, Serif, Mono };
-
 struct Alias {
     const char* name;
     Generic generic;
@@ -125,15 +123,6 @@ constexpr Alias kAliases[] = {
     {"MS Serif", Generic::Serif},    {"Courier New", Generic::Mono},     {"Courier", Generic::Mono},
     {"Terminal", Generic::Mono},     {"Fixedsys", Generic::Mono},
 };
-
-const char* GenericFamily(Generic g) {
-    switch (g) {
-        case Generic::Serif: return "Liberation Serif";
-        case Generic::Mono: return "Liberation Mono";
-        case Generic::Sans: break;
-    }
-    return "Liberation Sans";
-}
 
 Generic GenericOf(BYTE pitchAndFamily) {
     if ((pitchAndFamily & 0x03) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN) return Generic::Mono;
@@ -159,72 +148,6 @@ std::string Utf8(std::string_view ansi) {
     return out;
 }
 
-int RequestedWeight(const LOGFONT& lf) {
-    return lf.lfWeight <= FW_DONTCARE ? FW_NORMAL : std::min(lf.lfWeight, 1000);
-}
-
-struct Match {
-    std::string path;
-    int index = 0;
-};
-
-bool HasFamily(FcPattern* font, std::string_view family) {
-    FcChar8* name;
-    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
-        if (kernel::AnsiEqualNoCase(reinterpret_cast<const char*>(name), family)) return true;
-    return false;
-}
-
-int IntOf(FcPattern* font, const char* property) {
-    int v = 0;
-    FcPatternGetInteger(font, property, 0, &v);
-    return v;
-}
-
-// fontconfig's best file for a family in the asked weight and slant. With `exact`, only a
-// file of that very family counts (fontconfig otherwise always offers something). With
-// `oldest`, of several versions of the family in that style the oldest is taken: Debian
-// may carry Liberation 1.x and 2.x side by side, and 1.x, the one the suite depends on,
-// has the hinting made for black-and-white rendering; the metrics then do not depend on
-// which packages happen to be installed.
-bool FindFile(const std::string& family, const LOGFONT& lf, bool exact, bool oldest, Match& out) {
-    if (!Lib().fontconfig) return false;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(RequestedWeight(lf)));
-    FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
-    if (!sorted) return false;
-    FcPattern* best = sorted->nfont > 0 ? sorted->fonts[0] : nullptr;
-    if (best && exact && !HasFamily(best, family)) best = nullptr;
-    if (best && oldest) {
-        FcChar8* name;
-        std::string bestFamily = FcPatternGetString(best, FC_FAMILY, 0, &name) == FcResultMatch
-                                     ? reinterpret_cast<const char*>(name) : "";
-        for (int i = 1; i < sorted->nfont; ++i) {
-            FcPattern* other = sorted->fonts[i];
-            if (HasFamily(other, bestFamily) && IntOf(other, FC_WEIGHT) == IntOf(best, FC_WEIGHT) &&
-                IntOf(other, FC_SLANT) == IntOf(best, FC_SLANT) && IntOf(other, FC_WIDTH) == IntOf(best, FC_WIDTH) &&
-                IntOf(other, FC_FONTVERSION) < IntOf(best, FC_FONTVERSION))
-                best = other;
-        }
-    }
-    FcChar8* file;
-    bool ok = best && FcPatternGetString(best, FC_FILE, 0, &file) == FcResultMatch;
-    if (ok) {
-        out.path = reinterpret_cast<const char*>(file);
-        out.index = IntOf(best, FC_INDEX);
-    }
-    FcFontSetDestroy(sorted);
-    return ok;
-}
-
 std::shared_ptr<FontFile> FindMatch(const LOGFONT& lf) {
     std::string_view name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
     Generic generic = GenericOf(lf.lfPitchAndFamily);
@@ -234,10 +157,16 @@ std::shared_ptr<FontFile> FindMatch(const LOGFONT& lf) {
             generic = a.generic;
             alias = true;
         }
-    Match m;
-    if (!name.empty() && !alias && FindFile(Utf8(name), lf, true, false, m))
-        if (auto file = OpenFile(m.path, m.index)) return file;
-    if (FindFile(GenericFamily(generic), lf, false, true, m)) return OpenFile(m.path, m.index);
+    FontLocation at;
+    if (!name.empty() && !alias &&
+        FindFileByFontconfig(Utf8(name), lf, FamilyMatch::Exact, Versions::Best, at))
+        if (auto file = OpenFile(at.path, at.index)) return file;
+    // The Windows faces, and every name not found: a Liberation family, without fontconfig
+    // while its package's files are there.
+    if (FindLiberationFile(generic, lf, at))
+        if (auto file = OpenFile(at.path, at.index)) return file;
+    if (FindFileByFontconfig(GenericFamily(generic), lf, FamilyMatch::Nearest, Versions::Oldest, at))
+        return OpenFile(at.path, at.index);
     return nullptr;
 }
 

@@ -1,4 +1,4 @@
-// Realized fonts: a LOGFONT matched to a font file through fontconfig and scaled the way
+// Realized fonts: a LOGFONT matched to a font file (gdi/font_files.h) and scaled the way
 // Windows maps TrueType fonts, with integer advances for measuring and rendered glyphs
 // cached per realized size.
 #pragma once
@@ -56,8 +56,8 @@ struct FontFace {
     mutable std::array<std::atomic<int>, 256> advances;
 };
 
-// The realized font for a LOGFONT: found through fontconfig, cached by the values that
-// change it. Never nullptr; shared, so treated as read-only.
+// The realized font for a LOGFONT: its file found by face name, weight and slant, cached
+// by the values that change it. Never nullptr; shared, so treated as read-only.
 std::shared_ptr<FontFace> RealizeFont(const LOGFONT& font);
 // The same from a given file (index: the face inside it); a null face when the file
 // cannot be read as a font.

@@ -1,19 +1,21 @@
-// PNG output of surfaces, bitmaps and DCs through libpng, written atomically.
+// PNG output of surfaces, bitmaps and DCs through libpng (opened on the first picture
+// written), written atomically.
 #include "gdi/png.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <vector>
 
 #include "gdi/dc.h"
 #include "gdi/objects.h"
+#include "gdi/png_library.h"
 #include "kernel/dospath.h"
 
 namespace zq::gdi {
@@ -41,28 +43,29 @@ void QuietWarning(png_structp, png_const_charp) {}
 // libpng reports errors by longjmp, so this function holds nothing that needs a
 // destructor: `rowBuffer` belongs to the caller.
 bool Encode(FILE* file, const Surface& s, png_byte* rowBuffer) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
+    png_structp png = libpng::png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
     if (!png) return false;
-    png_infop info = png_create_info_struct(png);
+    png_infop info = libpng::png_create_info_struct(png);
     if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+        libpng::png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    // What png_jmpbuf() expands to, through the library's table.
+    if (setjmp(*libpng::png_set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+        libpng::png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), s.mono() ? 1 : 8,
-                 s.mono() ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    libpng::png_init_io(png, file);
+    libpng::png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height),
+                         s.mono() ? 1 : 8, s.mono() ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    libpng::png_write_info(png, info);
     for (int y = 0; y < s.height; ++y) {
         PackRow(s, y, rowBuffer);
-        png_write_row(png, rowBuffer);
+        libpng::png_write_row(png, rowBuffer);
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    libpng::png_write_end(png, info);
+    libpng::png_destroy_write_struct(&png, &info);
     return true;
 }
 
@@ -103,6 +106,7 @@ bool WritePng(const Surface& surface, const std::string& nativePath) {
     if (surface.width <= 0 || surface.height <= 0 ||
         surface.pixels.size() != static_cast<size_t>(surface.width) * surface.height)
         return false;
+    if (!libpng::Available()) return false;  // before any file is made
     std::string tempPath;
     int fd = CreateTempBeside(nativePath, tempPath);
     if (fd < 0) return false;

@@ -1,16 +1,16 @@
 // The formats of the compression manager. What it offers is what libsndfile can write
 // into a WAVE file (asked with sf_format_check), so that whatever is chosen can be
 // written and read back by the rest of the platform; the sizes of each format are
-// computed by the documented rules of its tag.
+// computed by the documented rules of its tag. Without libsndfile nothing can be written
+// or read back, and the catalogue is empty.
 #include "acm_catalogue.h"
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "mmsystem.h"
+#include "mmsystem/sndfile_library.h"
 
 namespace zq::mm {
 namespace {
@@ -45,11 +45,12 @@ int SndfileSubtype(WORD tag, WORD bits) {
 }
 
 bool SndfileWrites(WORD tag, WORD channels, DWORD rate, WORD bits) {
+    if (!sndfile::Available()) return false;
     SF_INFO info{};
     info.samplerate = static_cast<int>(rate);
     info.channels = channels;
     info.format = SF_FORMAT_WAV | SndfileSubtype(tag, bits);
-    return sf_format_check(&info) != 0;
+    return sndfile::sf_format_check(&info) != 0;
 }
 
 // The sample sizes a tag takes; 0 for GSM 6.10, which has none.

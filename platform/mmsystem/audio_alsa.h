@@ -9,7 +9,8 @@
 
 namespace zq::mm {
 
-// Whether the PCM opens now in that direction (opened without waiting, then closed).
+// Whether the PCM opens now in that direction (opened without waiting, then closed);
+// false without libasound.
 bool AlsaDeviceOpens(const std::string& pcmName, Direction direction);
 
 std::unique_ptr<OutputStream> OpenAlsaOutput(const std::string& pcmName, const PcmFormat& format, MMRESULT& error);

@@ -1,10 +1,10 @@
 // Format conversion for the null device's input and for sounds in files.
 #include "mmsystem/audio_convert.h"
 
-#include <samplerate.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "mmsystem/samplerate_library.h"
 
 namespace zq::mm {
 namespace {
@@ -32,14 +32,18 @@ uint8_t To8Bit(int16_t s) { return static_cast<uint8_t>((s >> 8) + 128); }
 PcmConverter::PcmConverter(unsigned sourceRate, unsigned sourceChannels, const PcmFormat& target)
     : sourceRate_(sourceRate), sourceChannels_(sourceChannels), target_(target) {
     if (sourceRate_ != target_.rate) {
+        if (!samplerate::Available()) {
+            failed_ = true;
+            return;
+        }
         int err = 0;
-        resampler_ = src_new(SRC_SINC_FASTEST, static_cast<int>(target_.channels), &err);
+        resampler_ = samplerate::src_new(SRC_SINC_FASTEST, static_cast<int>(target_.channels), &err);
         failed_ = resampler_ == nullptr;
     }
 }
 
 PcmConverter::~PcmConverter() {
-    if (resampler_) src_delete(resampler_);
+    if (resampler_) samplerate::src_delete(resampler_);
 }
 
 void PcmConverter::Push(const int16_t* frames, size_t count, bool last, std::vector<uint8_t>& out) {
@@ -51,7 +55,7 @@ void PcmConverter::Push(const int16_t* frames, size_t count, bool last, std::vec
         return;
     }
     std::vector<float> in(mapped.size()), resampled;
-    src_short_to_float_array(mapped.data(), in.data(), static_cast<int>(mapped.size()));
+    samplerate::src_short_to_float_array(mapped.data(), in.data(), static_cast<int>(mapped.size()));
     Resample(in, last, resampled);
     Emit(resampled, out);
 }
@@ -71,7 +75,7 @@ void PcmConverter::Resample(const std::vector<float>& in, bool last, std::vector
     for (int round = 0; round < 64; ++round) {
         d.data_out = chunk.data();
         d.output_frames = room;
-        if (src_process(resampler_, &d) != 0) {
+        if (samplerate::src_process(resampler_, &d) != 0) {
             failed_ = true;
             return;
         }
@@ -85,7 +89,7 @@ void PcmConverter::Resample(const std::vector<float>& in, bool last, std::vector
 
 void PcmConverter::Emit(const std::vector<float>& samples, std::vector<uint8_t>& out) const {
     std::vector<int16_t> s(samples.size());
-    src_float_to_short_array(samples.data(), s.data(), static_cast<int>(samples.size()));
+    samplerate::src_float_to_short_array(samples.data(), s.data(), static_cast<int>(samples.size()));
     EmitExact(s, out);
 }
 

@@ -1,6 +1,8 @@
 // Converts 16-bit frames of any rate and channel count into a device's PCM format: the
 // channels mixed or copied to mono or stereo, the rate changed with libsamplerate, the
 // samples narrowed to 8 bits where asked. Frames that already match pass unchanged.
+// libsamplerate is opened by the first converter that changes a rate; without it such a
+// converter has failed from the start.
 #pragma once
 
 #include <cstddef>

@@ -15,7 +15,8 @@ namespace zq::mm {
 
 class SoundFileReader {
 public:
-    // nullptr when the file is missing or not a sound file libsndfile reads.
+    // nullptr when the file is missing or not a sound file libsndfile reads (or
+    // libsndfile is missing).
     static std::unique_ptr<SoundFileReader> OpenPath(const std::string& nativePath);
     // The image is read in place: it must outlive the reader.
     static std::unique_ptr<SoundFileReader> OpenMemory(const void* data, size_t size);
@@ -47,7 +48,7 @@ private:
 
 class WavWriter {
 public:
-    // nullptr when the file cannot be created.
+    // nullptr when the file cannot be created (or libsndfile is missing).
     static std::unique_ptr<WavWriter> Create(const std::string& nativePath, const PcmFormat& format);
     ~WavWriter();  // writes the sizes into the header
     WavWriter(const WavWriter&) = delete;

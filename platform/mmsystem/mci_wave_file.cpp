@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "mmsystem/mci_wave_riff.h"
+#include "mmsystem/sndfile_library.h"
 
 namespace zq::mm {
 namespace {
@@ -84,8 +85,9 @@ MCIERROR WaveFile::Open(const std::string& nativePath, std::unique_ptr<WaveFile>
     if (!S_ISREG(st.st_mode) || st.st_size == 0) return MCIERR_INVALID_FILE;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
+    if (!sndfile::Available()) return MCIERR_FILE_READ;  // nothing here decodes it
     const RiffWaveInfo riff = ReadRiffWaveInfo(fd);
-    if (!f->OpenDecoder()) return sf_error(nullptr) == SF_ERR_SYSTEM ? MCIERR_FILE_READ : MCIERR_INVALID_FILE;
+    if (!f->OpenDecoder()) return sndfile::sf_error(nullptr) == SF_ERR_SYSTEM ? MCIERR_FILE_READ : MCIERR_INVALID_FILE;
     const SF_INFO& info = f->info_;
     if (info.channels < 1 || static_cast<unsigned>(info.channels) > kMaxChannels || info.samplerate < 1 ||
         info.frames < 0 || static_cast<uint64_t>(info.frames) > kMaxFrames)
@@ -122,18 +124,18 @@ MCIERROR WaveFile::Open(const std::string& nativePath, std::unique_ptr<WaveFile>
 }
 
 WaveFile::~WaveFile() {
-    if (sf_) sf_close(sf_);
+    if (sf_) sndfile::sf_close(sf_);
     if (fd_ >= 0) ::close(fd_);
 }
 
 // libsndfile reads from the descriptor's current offset, and is told not to close it:
 // the descriptor stays ours, so a decoder can be opened again on it.
 bool WaveFile::OpenDecoder() {
-    if (sf_) sf_close(sf_);
+    if (sf_) sndfile::sf_close(sf_);
     sf_ = nullptr;
     if (lseek(fd_, 0, SEEK_SET) != 0) return false;
     SF_INFO info{};
-    sf_ = sf_open_fd(fd_, SFM_READ, &info, SF_FALSE);
+    sf_ = sndfile::sf_open_fd(fd_, SFM_READ, &info, SF_FALSE);
     if (!sf_) return false;
     info_ = info;
     readPos_ = 0;
@@ -144,7 +146,7 @@ bool WaveFile::Seek(uint64_t frame) {
     frame = std::min(frame, frames_);
     if (frame == readPos_) return true;
     if (info_.seekable) {
-        if (sf_seek(sf_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame)) {
+        if (sndfile::sf_seek(sf_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame)) {
             readPos_ = frame;
             return true;
         }
@@ -163,9 +165,9 @@ bool WaveFile::Seek(uint64_t frame) {
 
 long WaveFile::ReadNative(size_t frames) {
     frames = std::min(frames, kChunkFrames);
-    sf_count_t n = readFloat_ ? sf_readf_float(sf_, floats_.data(), static_cast<sf_count_t>(frames))
-                              : sf_readf_short(sf_, shorts_.data(), static_cast<sf_count_t>(frames));
-    if (n < 0 || (n < static_cast<sf_count_t>(frames) && sf_error(sf_) != SF_ERR_NO_ERROR)) return -1;
+    sf_count_t n = readFloat_ ? sndfile::sf_readf_float(sf_, floats_.data(), static_cast<sf_count_t>(frames))
+                              : sndfile::sf_readf_short(sf_, shorts_.data(), static_cast<sf_count_t>(frames));
+    if (n < 0 || (n < static_cast<sf_count_t>(frames) && sndfile::sf_error(sf_) != SF_ERR_NO_ERROR)) return -1;
     return static_cast<long>(n);
 }
 

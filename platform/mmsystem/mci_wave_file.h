@@ -30,6 +30,7 @@ public:
     // Opens a file by native path. MCIERR_FILE_NOT_FOUND when it does not exist,
     // MCIERR_FILE_READ when it cannot be read, MCIERR_INVALID_FILE when it is not a sound
     // file libsndfile reads (empty, truncated, damaged, another kind of file).
+    // Without libsndfile no file can be read: MCIERR_FILE_READ.
     static MCIERROR Open(const std::string& nativePath, std::unique_ptr<WaveFile>& file);
     ~WaveFile();
     WaveFile(const WaveFile&) = delete;

@@ -4,8 +4,6 @@
 // time the port's clock thread hands them over.
 #include "mmsystem/midi_alsa_seq.h"
 
-#include <alsa/asoundlib.h>
-
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -14,12 +12,11 @@
 
 #include "kernel/ansi_case.h"
 #include "kernel/dospath.h"
+#include "mmsystem/alsa_library.h"
 #include "mmsystem/midi_clock_port.h"
 
 namespace zq::mm {
 namespace {
-
-void QuietErrors(const char*, int, const char*, int, const char*, ...) {}
 
 bool PortsWanted() {
     const char* v = std::getenv("ZQ_MIDI_PORTS");
@@ -36,16 +33,28 @@ struct SeqClient {
 
     snd_seq_t* OpenLocked() {
         if (seq) return seq;
-        snd_lib_error_set_handler(QuietErrors);
-        if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
+        if (!AlsaReady()) return nullptr;
+        if (alsa::snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
             seq = nullptr;
             return nullptr;
         }
-        snd_seq_set_client_name(seq, "ZQ MIDI");
-        id = snd_seq_client_id(seq);
+        alsa::snd_seq_set_client_name(seq, "ZQ MIDI");
+        id = alsa::snd_seq_client_id(seq);
         return seq;
     }
 };
+
+AlsaBlock<snd_seq_client_info_t> NewClientInfo() {
+    snd_seq_client_info_t* p = nullptr;
+    alsa::snd_seq_client_info_malloc(&p);
+    return {p, [](snd_seq_client_info_t* q) { alsa::snd_seq_client_info_free(q); }};
+}
+
+AlsaBlock<snd_seq_port_info_t> NewPortInfo() {
+    snd_seq_port_info_t* p = nullptr;
+    alsa::snd_seq_port_info_malloc(&p);
+    return {p, [](snd_seq_port_info_t* q) { alsa::snd_seq_port_info_free(q); }};
+}
 
 SeqClient& Client() {
     static auto* client = new SeqClient;  // lives to the end of the process
@@ -59,7 +68,7 @@ public:
         Finish();
         SeqClient& c = Client();
         std::lock_guard lock(c.mutex);
-        snd_seq_delete_simple_port(c.seq, port_);
+        alsa::snd_seq_delete_simple_port(c.seq, port_);
         c.open.erase(device_);
     }
 
@@ -72,9 +81,9 @@ protected:
         snd_seq_event_t ev;
         snd_seq_ev_clear(&ev);
         snd_midi_event_t* encoder = nullptr;
-        if (snd_midi_event_new(16, &encoder) < 0) return MMSYSERR_NOMEM;
-        const long used = snd_midi_event_encode(encoder, bytes, size, &ev);
-        snd_midi_event_free(encoder);
+        if (alsa::snd_midi_event_new(16, &encoder) < 0) return MMSYSERR_NOMEM;
+        const long used = alsa::snd_midi_event_encode(encoder, bytes, size, &ev);
+        alsa::snd_midi_event_free(encoder);
         if (used < 0 || ev.type == SND_SEQ_EVENT_NONE) return MMSYSERR_NOERROR;
         return Output(ev);
     }
@@ -98,7 +107,7 @@ private:
             int r;
             {
                 std::lock_guard lock(c.mutex);
-                r = snd_seq_event_output_direct(c.seq, &ev);
+                r = alsa::snd_seq_event_output_direct(c.seq, &ev);
             }
             if (r >= 0) return MMSYSERR_NOERROR;
             if (r != -EAGAIN) return MIDIERR_NODEVICE;
@@ -133,23 +142,24 @@ std::vector<AlsaSeqPortInfo> ListAlsaSeqOutputs() {
     std::lock_guard lock(c.mutex);
     snd_seq_t* seq = c.OpenLocked();
     if (!seq) return list;
-    snd_seq_client_info_t* ci;
-    snd_seq_port_info_t* pi;
-    snd_seq_client_info_alloca(&ci);
-    snd_seq_port_info_alloca(&pi);
-    snd_seq_client_info_set_client(ci, -1);
-    while (snd_seq_query_next_client(seq, ci) >= 0) {
-        const int client = snd_seq_client_info_get_client(ci);
-        snd_seq_port_info_set_client(pi, client);
-        snd_seq_port_info_set_port(pi, -1);
-        while (snd_seq_query_next_port(seq, pi) >= 0) {
+    const AlsaBlock<snd_seq_client_info_t> ciBlock = NewClientInfo();
+    const AlsaBlock<snd_seq_port_info_t> piBlock = NewPortInfo();
+    if (!ciBlock || !piBlock) return list;
+    snd_seq_client_info_t* ci = ciBlock.get();
+    snd_seq_port_info_t* pi = piBlock.get();
+    alsa::snd_seq_client_info_set_client(ci, -1);
+    while (alsa::snd_seq_query_next_client(seq, ci) >= 0) {
+        const int client = alsa::snd_seq_client_info_get_client(ci);
+        alsa::snd_seq_port_info_set_client(pi, client);
+        alsa::snd_seq_port_info_set_port(pi, -1);
+        while (alsa::snd_seq_query_next_port(seq, pi) >= 0) {
             AlsaSeqPortInfo info;
             info.client = client;
-            info.port = snd_seq_port_info_get_port(pi);
-            info.clientName = snd_seq_client_info_get_name(ci);
-            info.portName = snd_seq_port_info_get_name(pi);
-            info.capability = snd_seq_port_info_get_capability(pi);
-            info.type = snd_seq_port_info_get_type(pi);
+            info.port = alsa::snd_seq_port_info_get_port(pi);
+            info.clientName = alsa::snd_seq_client_info_get_name(ci);
+            info.portName = alsa::snd_seq_port_info_get_name(pi);
+            info.capability = alsa::snd_seq_port_info_get_capability(pi);
+            info.type = alsa::snd_seq_port_info_get_type(pi);
             if (IsMidiOutputPort(info, c.id)) list.push_back(std::move(info));
         }
     }
@@ -163,14 +173,15 @@ MMRESULT OpenAlsaSeqPort(const AlsaSeqPortInfo& info, std::unique_ptr<MidiPort>&
     if (!seq) return MIDIERR_NODEVICE;
     const std::pair<int, int> device{info.client, info.port};
     if (c.open.count(device)) return MMSYSERR_ALLOCATED;
-    snd_seq_port_info_t* pi;
-    snd_seq_port_info_alloca(&pi);
-    if (snd_seq_get_any_port_info(seq, info.client, info.port, pi) < 0) return MIDIERR_NODEVICE;
-    const int mine = snd_seq_create_simple_port(seq, "ZQ MIDI out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    const AlsaBlock<snd_seq_port_info_t> pi = NewPortInfo();
+    if (!pi) return MMSYSERR_NOMEM;
+    if (alsa::snd_seq_get_any_port_info(seq, info.client, info.port, pi.get()) < 0) return MIDIERR_NODEVICE;
+    const int mine =
+        alsa::snd_seq_create_simple_port(seq, "ZQ MIDI out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                         SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (mine < 0) return MMSYSERR_NOMEM;
-    if (snd_seq_connect_to(seq, mine, info.client, info.port) < 0) {
-        snd_seq_delete_simple_port(seq, mine);
+    if (alsa::snd_seq_connect_to(seq, mine, info.client, info.port) < 0) {
+        alsa::snd_seq_delete_simple_port(seq, mine);
         return MIDIERR_NODEVICE;
     }
     c.open.insert(device);

@@ -2,7 +2,7 @@
 // from others (hardware synthesizers and MIDI interfaces, a FluidSynth or TiMidity server),
 // in the sequencer's order. Left out: our own ports, the system client, "Midi Through"
 // (it only passes events on and makes no sound) and ports that do not take
-// subscriptions. Without a sequencer (no /dev/snd/seq) there are none.
+// subscriptions. Without a sequencer (no /dev/snd/seq) or libasound there are none.
 //
 // platform.ini [midi] Ports (ZQ_MIDI_PORTS): "alsa" (the default) lists them, "none" does
 // not look.

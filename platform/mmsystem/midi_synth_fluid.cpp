@@ -1,7 +1,6 @@
 // FluidSynth as the built-in synthesizer: settings, the soundfont, messages and samples.
 #include "mmsystem/midi_synth_fluid.h"
 
-#include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <mutex>
 
 #include "kernel/dospath.h"
+#include "mmsystem/fluidsynth_library.h"
 
 namespace zq::mm {
 namespace {
@@ -27,9 +27,9 @@ bool Exists(const std::string& path) {
 void QuietLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
-        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+        fluid::fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fluid::fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid::fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     });
 }
 
@@ -43,24 +43,24 @@ std::string SoundFontPath() {
 }
 
 FluidSynthCore::~FluidSynthCore() {
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) fluid::delete_fluid_synth(synth_);
+    if (settings_) fluid::delete_fluid_settings(settings_);
 }
 
 bool FluidSynthCore::Load(const std::string& soundFont) {
     if (synth_) return true;
-    if (!Exists(soundFont)) return false;
+    if (!Exists(soundFont) || !fluid::Available()) return false;
     QuietLibrary();
-    settings_ = new_fluid_settings();
+    settings_ = fluid::new_fluid_settings();
     if (!settings_) return false;
-    fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // one thread at a time, under our lock
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_ || fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
-        if (synth_) delete_fluid_synth(synth_);
-        delete_fluid_settings(settings_);
+    fluid::fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
+    fluid::fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    fluid::fluid_settings_setint(settings_, "synth.threadsafe-api", 0);  // one thread at a time, under our lock
+    fluid::fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    synth_ = fluid::new_fluid_synth(settings_);
+    if (!synth_ || fluid::fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
+        if (synth_) fluid::delete_fluid_synth(synth_);
+        fluid::delete_fluid_settings(settings_);
         synth_ = nullptr;
         settings_ = nullptr;
         return false;
@@ -73,29 +73,29 @@ void FluidSynthCore::Short(uint32_t message) {
     const int status = message & 0xFF, ch = message & 0x0F;
     const int d1 = (message >> 8) & 0x7F, d2 = (message >> 16) & 0x7F;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, ch, d1); break;
-    case 0x90: d2 ? fluid_synth_noteon(synth_, ch, d1, d2) : fluid_synth_noteoff(synth_, ch, d1); break;
-    case 0xA0: fluid_synth_key_pressure(synth_, ch, d1, d2); break;
-    case 0xB0: fluid_synth_cc(synth_, ch, d1, d2); break;
-    case 0xC0: fluid_synth_program_change(synth_, ch, d1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, ch, d1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, ch, d1 | d2 << 7); break;
+    case 0x80: fluid::fluid_synth_noteoff(synth_, ch, d1); break;
+    case 0x90: d2 ? fluid::fluid_synth_noteon(synth_, ch, d1, d2) : fluid::fluid_synth_noteoff(synth_, ch, d1); break;
+    case 0xA0: fluid::fluid_synth_key_pressure(synth_, ch, d1, d2); break;
+    case 0xB0: fluid::fluid_synth_cc(synth_, ch, d1, d2); break;
+    case 0xC0: fluid::fluid_synth_program_change(synth_, ch, d1); break;
+    case 0xD0: fluid::fluid_synth_channel_pressure(synth_, ch, d1); break;
+    case 0xE0: fluid::fluid_synth_pitch_bend(synth_, ch, d1 | d2 << 7); break;
     default:
-        if (status == 0xFF) fluid_synth_system_reset(synth_);
+        if (status == 0xFF) fluid::fluid_synth_system_reset(synth_);
         break;
     }
 }
 
 void FluidSynthCore::Long(const uint8_t* data, size_t length) {
     if (!synth_ || length < 3 || data[0] != 0xF0 || data[length - 1] != 0xF7 || length > 0x10000) return;
-    fluid_synth_sysex(synth_, reinterpret_cast<const char*>(data + 1), static_cast<int>(length - 2), nullptr, nullptr,
-                      nullptr, 0);
+    fluid::fluid_synth_sysex(synth_, reinterpret_cast<const char*>(data + 1), static_cast<int>(length - 2), nullptr,
+                             nullptr, nullptr, 0);
 }
 
 void FluidSynthCore::SoundOff() {
     if (!synth_) return;
-    for (int ch = 0; ch < 16; ++ch) fluid_synth_cc(synth_, ch, 64, 0);
-    fluid_synth_all_sounds_off(synth_, -1);
+    for (int ch = 0; ch < 16; ++ch) fluid::fluid_synth_cc(synth_, ch, 64, 0);
+    fluid::fluid_synth_all_sounds_off(synth_, -1);
     // The reverb and chorus ring on with what they were given (for a second or two), and
     // the library has no call that empties them: they are rendered away, which costs a few
     // milliseconds for the silence of the voices just ended.
@@ -106,13 +106,13 @@ void FluidSynthCore::SoundOff() {
     }
 }
 void FluidSynthCore::Reset() {
-    if (synth_) fluid_synth_system_reset(synth_);
+    if (synth_) fluid::fluid_synth_system_reset(synth_);
 }
 
 float FluidSynthCore::RenderFloat(size_t count) {
     left_.resize(count);
     right_.resize(count);
-    fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
+    fluid::fluid_synth_write_float(synth_, static_cast<int>(count), left_.data(), 0, 1, right_.data(), 0, 1);
     float peak = 0;
     for (size_t i = 0; i < count; ++i) peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
     return peak;

@@ -25,7 +25,8 @@ public:
     FluidSynthCore(const FluidSynthCore&) = delete;
     FluidSynthCore& operator=(const FluidSynthCore&) = delete;
 
-    // Makes the synthesizer and loads the soundfont; false when either fails.
+    // Makes the synthesizer and loads the soundfont; false when either fails (or
+    // libfluidsynth is missing).
     bool Load(const std::string& soundFont);
     bool Loaded() const { return synth_ != nullptr; }
 

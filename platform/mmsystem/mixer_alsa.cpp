@@ -1,13 +1,13 @@
 // The ALSA mixer backend.
 #include "mmsystem/mixer_alsa.h"
 
-#include <alsa/asoundlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <mutex>
 #include <vector>
 
+#include "mmsystem/alsa_library.h"
 #include "mmsystem/mixer_alsa_layout.h"
 #include "mmsystem/mixer_event_thread.h"
 #include "mmsystem/mixer_handles.h"
@@ -16,43 +16,41 @@
 namespace zq::mm {
 namespace {
 
-void QuietErrors(const char*, int, const char*, int, const char*, ...) {}
-
 const snd_mixer_selem_channel_id_t kStereo[2] = {SND_MIXER_SCHN_FRONT_LEFT, SND_MIXER_SCHN_FRONT_RIGHT};
 
 unsigned Channels(snd_mixer_elem_t* e, bool capture, bool hasVolume) {
-    if (capture ? snd_mixer_selem_is_capture_mono(e) : snd_mixer_selem_is_playback_mono(e)) return 1;
-    if (hasVolume && (capture ? snd_mixer_selem_has_capture_volume_joined(e)
-                              : snd_mixer_selem_has_playback_volume_joined(e)))
+    if (capture ? alsa::snd_mixer_selem_is_capture_mono(e) : alsa::snd_mixer_selem_is_playback_mono(e)) return 1;
+    if (hasVolume && (capture ? alsa::snd_mixer_selem_has_capture_volume_joined(e)
+                              : alsa::snd_mixer_selem_has_playback_volume_joined(e)))
         return 1;
-    const bool right = capture ? snd_mixer_selem_has_capture_channel(e, SND_MIXER_SCHN_FRONT_RIGHT)
-                               : snd_mixer_selem_has_playback_channel(e, SND_MIXER_SCHN_FRONT_RIGHT);
+    const bool right = capture ? alsa::snd_mixer_selem_has_capture_channel(e, SND_MIXER_SCHN_FRONT_RIGHT)
+                               : alsa::snd_mixer_selem_has_playback_channel(e, SND_MIXER_SCHN_FRONT_RIGHT);
     return right ? 2 : 1;
 }
 
 AlsaElementInfo Describe(snd_mixer_elem_t* e) {
     AlsaElementInfo i;
-    i.name = snd_mixer_selem_get_name(e);
-    i.index = snd_mixer_selem_get_index(e);
-    i.active = snd_mixer_selem_is_active(e);
-    i.playbackVolume = snd_mixer_selem_has_playback_volume(e);
-    i.playbackSwitch = snd_mixer_selem_has_playback_switch(e);
-    i.captureVolume = snd_mixer_selem_has_capture_volume(e);
-    i.captureSwitch = snd_mixer_selem_has_capture_switch(e);
+    i.name = alsa::snd_mixer_selem_get_name(e);
+    i.index = alsa::snd_mixer_selem_get_index(e);
+    i.active = alsa::snd_mixer_selem_is_active(e);
+    i.playbackVolume = alsa::snd_mixer_selem_has_playback_volume(e);
+    i.playbackSwitch = alsa::snd_mixer_selem_has_playback_switch(e);
+    i.captureVolume = alsa::snd_mixer_selem_has_capture_volume(e);
+    i.captureSwitch = alsa::snd_mixer_selem_has_capture_switch(e);
     if (i.playbackVolume || i.playbackSwitch) i.playbackChannels = Channels(e, false, i.playbackVolume);
     if (i.captureVolume || i.captureSwitch) i.captureChannels = Channels(e, true, i.captureVolume);
-    if (i.playbackVolume) snd_mixer_selem_get_playback_volume_range(e, &i.playbackMin, &i.playbackMax);
-    if (i.captureVolume) snd_mixer_selem_get_capture_volume_range(e, &i.captureMin, &i.captureMax);
-    if (i.captureSwitch && snd_mixer_selem_has_capture_switch_exclusive(e)) {
+    if (i.playbackVolume) alsa::snd_mixer_selem_get_playback_volume_range(e, &i.playbackMin, &i.playbackMax);
+    if (i.captureVolume) alsa::snd_mixer_selem_get_capture_volume_range(e, &i.captureMin, &i.captureMax);
+    if (i.captureSwitch && alsa::snd_mixer_selem_has_capture_switch_exclusive(e)) {
         i.captureExclusive = true;
-        i.captureGroup = snd_mixer_selem_get_capture_group(e);
+        i.captureGroup = alsa::snd_mixer_selem_get_capture_group(e);
     }
-    if (snd_mixer_selem_is_enumerated(e) && snd_mixer_selem_is_enum_capture(e)) {
+    if (alsa::snd_mixer_selem_is_enumerated(e) && alsa::snd_mixer_selem_is_enum_capture(e)) {
         i.enumCapture = true;
-        int items = snd_mixer_selem_get_enum_items(e);
+        int items = alsa::snd_mixer_selem_get_enum_items(e);
         for (int k = 0; k < items && k < 32; ++k) {
             char name[64] = "";
-            if (snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(k), sizeof name - 1, name) < 0) break;
+            if (alsa::snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(k), sizeof name - 1, name) < 0) break;
             name[sizeof name - 1] = '\0';
             i.enumItems.emplace_back(name);
         }
@@ -64,10 +62,10 @@ std::string ProductName(snd_mixer_t* mixer, const std::string& device) {
     std::string name = "ALSA Mixer";
     snd_hctl_t* hctl = nullptr;
     snd_ctl_card_info_t* info = nullptr;
-    if (snd_mixer_get_hctl(mixer, device.c_str(), &hctl) == 0 && snd_ctl_card_info_malloc(&info) == 0) {
-        if (snd_ctl_card_info(snd_hctl_ctl(hctl), info) == 0 && *snd_ctl_card_info_get_name(info))
-            name = snd_ctl_card_info_get_name(info);
-        snd_ctl_card_info_free(info);
+    if (alsa::snd_mixer_get_hctl(mixer, device.c_str(), &hctl) == 0 && alsa::snd_ctl_card_info_malloc(&info) == 0) {
+        if (alsa::snd_ctl_card_info(alsa::snd_hctl_ctl(hctl), info) == 0 && *alsa::snd_ctl_card_info_get_name(info))
+            name = alsa::snd_ctl_card_info_get_name(info);
+        alsa::snd_ctl_card_info_free(info);
     }
     return name;
 }
@@ -81,7 +79,7 @@ public:
         thread_.Stop();
         // A forked child shares the parent's connection (a sound server's, with threads
         // the child does not have): closing it there would wait for them.
-        if (owner_ == getpid()) snd_mixer_close(mixer_);
+        if (owner_ == getpid()) alsa::snd_mixer_close(mixer_);
     }
 
     // False when the device has nothing to show.
@@ -92,10 +90,10 @@ public:
             std::vector<DWORD> ignored;
             RescanLocked(ignored, ignored);
             if (model_->destinations.empty()) return false;
-            int count = snd_mixer_poll_descriptors_count(mixer_);
+            int count = alsa::snd_mixer_poll_descriptors_count(mixer_);
             if (count > 0) {
                 fds.resize(static_cast<size_t>(count));
-                count = snd_mixer_poll_descriptors(mixer_, fds.data(), static_cast<unsigned>(count));
+                count = alsa::snd_mixer_poll_descriptors(mixer_, fds.data(), static_cast<unsigned>(count));
                 fds.resize(count > 0 ? static_cast<size_t>(count) : 0);
             }
         }
@@ -138,7 +136,7 @@ private:
         std::vector<DWORD> lines, controls;
         {
             std::lock_guard guard(lock_);
-            snd_mixer_handle_events(mixer_);
+            alsa::snd_mixer_handle_events(mixer_);
             RescanLocked(lines, controls);
         }
         for (DWORD id : lines) NotifyMixerChange(this, MM_MIXM_LINE_CHANGE, id);
@@ -150,7 +148,7 @@ private:
     void RescanLocked(std::vector<DWORD>& changedLines, std::vector<DWORD>& changedControls) {
         std::vector<snd_mixer_elem_t*> elems;
         std::vector<AlsaElementInfo> infos;
-        for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer_); e; e = snd_mixer_elem_next(e)) {
+        for (snd_mixer_elem_t* e = alsa::snd_mixer_first_elem(mixer_); e; e = alsa::snd_mixer_elem_next(e)) {
             elems.push_back(e);
             infos.push_back(Describe(e));
         }
@@ -184,12 +182,12 @@ private:
         for (int c = 0; c <= SND_MIXER_SCHN_LAST; ++c) {
             auto ch = static_cast<snd_mixer_selem_channel_id_t>(c);
             int on = 0;
-            if (capture ? !snd_mixer_selem_has_capture_channel(e, ch) : !snd_mixer_selem_has_playback_channel(e, ch))
+            if (capture ? !alsa::snd_mixer_selem_has_capture_channel(e, ch)
+                        : !alsa::snd_mixer_selem_has_playback_channel(e, ch))
                 continue;
-            if ((capture ? snd_mixer_selem_get_capture_switch(e, ch, &on) : snd_mixer_selem_get_playback_switch(e, ch, &on)) ==
-                    0 &&
-                on)
-                return true;
+            const int r = capture ? alsa::snd_mixer_selem_get_capture_switch(e, ch, &on)
+                                  : alsa::snd_mixer_selem_get_playback_switch(e, ch, &on);
+            if (r == 0 && on) return true;
         }
         return false;
     }
@@ -209,9 +207,9 @@ private:
             for (unsigned ch = 0; ch < c.channels; ++ch) {
                 long raw = 0;
                 if (capture)
-                    snd_mixer_selem_get_capture_volume(e, kStereo[ch], &raw);
+                    alsa::snd_mixer_selem_get_capture_volume(e, kStereo[ch], &raw);
                 else
-                    snd_mixer_selem_get_playback_volume(e, kStereo[ch], &raw);
+                    alsa::snd_mixer_selem_get_playback_volume(e, kStereo[ch], &raw);
                 v[ch] = capture ? AlsaToMixerVolume(raw, info->captureMin, info->captureMax)
                                 : AlsaToMixerVolume(raw, info->playbackMin, info->playbackMax);
             }
@@ -231,7 +229,7 @@ private:
             break;
         case AlsaBinding::CaptureEnum: {
             unsigned item = 0;
-            snd_mixer_selem_get_enum_item(e, SND_MIXER_SCHN_FRONT_LEFT, &item);
+            alsa::snd_mixer_selem_get_enum_item(e, SND_MIXER_SCHN_FRONT_LEFT, &item);
             for (size_t k = 0; k < b.enumItems.size() && k < v.size(); ++k) v[k] = b.enumItems[k] == item;
             break;
         }
@@ -253,43 +251,45 @@ private:
             // One write for all channels where they agree: each channel written alone is a
             // change of its own that every other program sees half done.
             if (c.channels == 1 || v[0] == v[1]) {
-                r = snd_mixer_selem_set_playback_volume_all(e, MixerToAlsaVolume(v[0], info.playbackMin, info.playbackMax));
+                r = alsa::snd_mixer_selem_set_playback_volume_all(
+                    e, MixerToAlsaVolume(v[0], info.playbackMin, info.playbackMax));
             } else {
                 for (unsigned ch = 0; ch < c.channels && r == 0; ++ch)
-                    r = snd_mixer_selem_set_playback_volume(e, kStereo[ch],
-                                                            MixerToAlsaVolume(v[ch], info.playbackMin, info.playbackMax));
+                    r = alsa::snd_mixer_selem_set_playback_volume(
+                        e, kStereo[ch], MixerToAlsaVolume(v[ch], info.playbackMin, info.playbackMax));
             }
             break;
         case AlsaBinding::CaptureVolume:
             if (c.channels == 1 || v[0] == v[1]) {
-                r = snd_mixer_selem_set_capture_volume_all(e, MixerToAlsaVolume(v[0], info.captureMin, info.captureMax));
+                r = alsa::snd_mixer_selem_set_capture_volume_all(
+                    e, MixerToAlsaVolume(v[0], info.captureMin, info.captureMax));
             } else {
                 for (unsigned ch = 0; ch < c.channels && r == 0; ++ch)
-                    r = snd_mixer_selem_set_capture_volume(e, kStereo[ch],
-                                                           MixerToAlsaVolume(v[ch], info.captureMin, info.captureMax));
+                    r = alsa::snd_mixer_selem_set_capture_volume(
+                        e, kStereo[ch], MixerToAlsaVolume(v[ch], info.captureMin, info.captureMax));
             }
             break;
         case AlsaBinding::PlaybackMute:
-            r = snd_mixer_selem_set_playback_switch_all(e, v[0] ? 0 : 1);
+            r = alsa::snd_mixer_selem_set_playback_switch_all(e, v[0] ? 0 : 1);
             break;
         case AlsaBinding::CaptureMute:
-            r = snd_mixer_selem_set_capture_switch_all(e, v[0] ? 0 : 1);
+            r = alsa::snd_mixer_selem_set_capture_switch_all(e, v[0] ? 0 : 1);
             break;
         case AlsaBinding::PlaybackOn:
-            r = snd_mixer_selem_set_playback_switch_all(e, v[0] ? 1 : 0);
+            r = alsa::snd_mixer_selem_set_playback_switch_all(e, v[0] ? 1 : 0);
             break;
         case AlsaBinding::CaptureSwitches: {
             // Exclusive switches turn the others off themselves: only the chosen one is set.
             const bool mux = c.info.dwControlType == MIXERCONTROL_CONTROLTYPE_MUX;
             for (size_t k = 0; k < b.elements.size() && k < v.size() && r == 0; ++k)
-                if (!mux || v[k]) r = snd_mixer_selem_set_capture_switch_all(elems_[b.elements[k]], v[k] ? 1 : 0);
+                if (!mux || v[k]) r = alsa::snd_mixer_selem_set_capture_switch_all(elems_[b.elements[k]], v[k] ? 1 : 0);
             break;
         }
         case AlsaBinding::CaptureEnum:
             for (size_t k = 0; k < b.enumItems.size() && k < v.size(); ++k) {
                 if (!v[k]) continue;
                 for (unsigned ch = 0; ch < 2; ++ch) {
-                    int rc = snd_mixer_selem_set_enum_item(e, kStereo[ch], b.enumItems[k]);
+                    int rc = alsa::snd_mixer_selem_set_enum_item(e, kStereo[ch], b.enumItems[k]);
                     if (ch == 0) r = rc;  // a mono element has no second channel
                 }
             }
@@ -313,13 +313,12 @@ private:
 }  // namespace
 
 std::shared_ptr<MixerBackend> OpenAlsaMixer(const MixerSettings& settings) {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { snd_lib_error_set_handler(QuietErrors); });
+    if (!AlsaReady()) return nullptr;
     snd_mixer_t* mixer = nullptr;
-    if (snd_mixer_open(&mixer, 0) < 0) return nullptr;
-    if (snd_mixer_attach(mixer, settings.alsaMixer.c_str()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
-        snd_mixer_load(mixer) < 0) {
-        snd_mixer_close(mixer);
+    if (alsa::snd_mixer_open(&mixer, 0) < 0) return nullptr;
+    if (alsa::snd_mixer_attach(mixer, settings.alsaMixer.c_str()) < 0 ||
+        alsa::snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 || alsa::snd_mixer_load(mixer) < 0) {
+        alsa::snd_mixer_close(mixer);
         return nullptr;
     }
     std::error_code ec;

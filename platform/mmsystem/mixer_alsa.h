@@ -13,7 +13,8 @@
 
 namespace zq::mm {
 
-// nullptr when the control device does not open or has no element the layout can use.
+// nullptr when libasound is missing, or the control device does not open or has no
+// element the layout can use.
 std::shared_ptr<MixerBackend> OpenAlsaMixer(const MixerSettings& settings);
 
 }  // namespace zq::mm

@@ -9,10 +9,9 @@
 // byte, the final header): the stream pads a last block itself. Any other write (data
 // out of order, a header that grew into the data) means the assumption broke: the encoder
 // fails rather than hand out misplaced bytes.
-#include <sndfile.h>
-
 #include <algorithm>
 
+#include "mmsystem/sndfile_library.h"
 #include "mmsystem/wave_mapper_encoder.h"
 
 namespace zq::mm {
@@ -32,18 +31,19 @@ public:
     ~SndfileEncoder() override {
         if (file_) {
             closing_ = true;
-            sf_close(file_);
+            sndfile::sf_close(file_);
         }
     }
 
     bool Open(const MappedFormat& f) {
+        if (!sndfile::Available()) return false;
         SF_INFO info{};
         info.samplerate = static_cast<int>(f.pcm.rate);
         info.channels = static_cast<int>(f.pcm.channels);
         info.format = SF_FORMAT_WAV | SndfileSubtype(f.tag);
-        if (!SndfileSubtype(f.tag) || !sf_format_check(&info)) return false;
+        if (!SndfileSubtype(f.tag) || !sndfile::sf_format_check(&info)) return false;
         static SF_VIRTUAL_IO io = {&Length, &Seek, &Read, &Write, &Tell};
-        file_ = sf_open_virtual(&io, SFM_WRITE, &info, this);
+        file_ = sndfile::sf_open_virtual(&io, SFM_WRITE, &info, this);
         if (!file_) return false;
         dataStart_ = pos_;
         opened_ = true;
@@ -53,7 +53,7 @@ public:
     bool Encode(const int16_t* pcm, size_t frames, std::vector<uint8_t>& out) override {
         if (broken_) return false;
         sink_ = &out;
-        const sf_count_t n = sf_writef_short(file_, pcm, static_cast<sf_count_t>(frames));
+        const sf_count_t n = sndfile::sf_writef_short(file_, pcm, static_cast<sf_count_t>(frames));
         sink_ = nullptr;
         if (n != static_cast<sf_count_t>(frames)) broken_ = true;
         return !broken_;

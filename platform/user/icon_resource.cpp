@@ -1,11 +1,11 @@
 // Cursor and icon resources: choosing the image of a directory and decoding it (a DIB with
 // its AND mask, or PNG data) into a 32 x 32 picture.
-#include <png.h>
-
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "gdi/dib.h"
+#include "gdi/png_library.h"
 #include "kernel/resformat.h"
 #include "kernel/resformat_bytes.h"
 #include "user/input_internal.h"
@@ -23,23 +23,28 @@ struct Decoded {
     std::vector<uint32_t> mask;   // white where transparent
 };
 
+// Told by the signature alone, so that an image is known for PNG data without libpng.
 bool IsPng(const uint8_t* data, size_t size) {
-    return size >= 8 && png_sig_cmp(const_cast<png_bytep>(data), 0, 8) == 0;
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
 }
 
+// Without libpng a PNG image cannot be read, as a damaged one cannot.
 bool DecodePng(const uint8_t* data, size_t size, Decoded& out) {
+    namespace libpng = gdi::libpng;
+    if (!libpng::Available()) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    if (!libpng::png_image_begin_read_from_memory(&image, data, size)) return false;
     // An icon image is at most 256 pixels a side.
     if (image.width == 0 || image.height == 0 || image.width > 256 || image.height > 256) {
-        png_image_free(&image);
+        libpng::png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
+    if (!libpng::png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        libpng::png_image_free(&image);
         return false;
     }
     out.width = static_cast<int>(image.width);

@@ -1,6 +1,9 @@
 // Pushing surface pixels to X windows: the parts drawn since the last flush, gathered per
 // window, go with XShmPutImage through a shared segment when the server offers MIT-SHM
-// and accepts our segment, else with XPutImage straight from the surface.
+// and accepts our segment, else with XPutImage straight from the surface. Small pushes (a
+// clock's digits, a meter, a caret) always go with XPutImage: its pixels travel in the
+// request, so the program need not wait for the server before it draws again, where a
+// shared segment must not be written before the server has read it (a round trip).
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -27,6 +30,15 @@ namespace {
 
 // Beyond this many rectangles a window's damage is pushed as its bounding box.
 constexpr size_t kMaxDamageRects = 24;
+
+// Up to this many pixels a push goes in the request itself (64 KB at 32 bits a pixel).
+constexpr long kSmallPushPixels = 16 * 1024;
+
+long PixelsOf(const gdi::Region& region) {
+    long pixels = 0;
+    for (const RECT& r : region.rects()) pixels += long(r.right - r.left) * (r.bottom - r.top);
+    return pixels;
+}
 
 enum class Shm { Unknown, Usable, Unusable };
 Shm& ShmState() {
@@ -163,7 +175,9 @@ void PushDamage(NativeWindow& nw) {
     damage.Intersect(shown);
     damage.Intersect(RECT{0, 0, s.width, s.height});
     if (damage.empty()) return;
-    ShmBuffer* b = ShmFor(nw, std::max<int>(1, shown.right - shown.left), std::max<int>(1, shown.bottom - shown.top));
+    ShmBuffer* b = PixelsOf(damage) <= kSmallPushPixels
+                       ? nullptr
+                       : ShmFor(nw, std::max<int>(1, shown.right - shown.left), std::max<int>(1, shown.bottom - shown.top));
     for (const RECT& r : damage.rects()) {
         const POINT to{r.left - shown.left, r.top - shown.top};
         if (b) PutShared(*b, s, nw.xid, r, to);

@@ -3,6 +3,7 @@
 #include "x11/display.h"
 
 #include "gdi/png.h"
+#include "gdi/png_library.h"
 #include "x11/connection.h"
 
 #include <X11/Xlib.h>
@@ -12,7 +13,7 @@ namespace zq::x11 {
 
 bool WriteXWindowAsPng(::Window xid, const std::string& nativePath) {
     Display* d = XConnection();
-    if (!d) return false;
+    if (!d || !gdi::libpng::Available()) return false;  // no PNG writer: no reason to read the screen
     const ::Window window = xid ? xid : DefaultRootWindow(d);
     XErrorTrap trap;
     XWindowAttributes a{};
