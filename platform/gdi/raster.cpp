@@ -1,6 +1,8 @@
 // Clipped rectangle fills, the inner loop of most primitives.
 #include "gdi/raster.h"
 
+#include <algorithm>
+
 namespace zq::gdi {
 
 void FillSurfaceRect(DeviceContext& dc, const Region& clip, const RECT& r, const BrushPaint& paint, int rop2) {
@@ -18,14 +20,15 @@ void FillSurfaceRect(DeviceContext& dc, const Region& clip, const RECT& r, const
 
 void FillSurfaceRect(DeviceContext& dc, const Region& clip, const RECT& r, uint32_t pixel, int rop2) {
     Surface& s = *dc.surface;
-    pixel = s.Fit(pixel);
+    // A copy the rows cannot alias, so that the copying fill becomes wide stores.
+    const uint32_t fitted = s.Fit(pixel);
     ForEachClipped(clip, r, [&](const RECT& m) {
         for (int y = m.top; y < m.bottom; ++y) {
             uint32_t* row = s.Row(y);
             if (rop2 == R2_COPYPEN) {
-                for (int x = m.left; x < m.right; ++x) row[x] = pixel;
+                std::fill(row + m.left, row + m.right, fitted);
             } else {
-                for (int x = m.left; x < m.right; ++x) row[x] = s.Fit(ApplyRop2(rop2, pixel, row[x]));
+                for (int x = m.left; x < m.right; ++x) row[x] = s.Fit(ApplyRop2(rop2, fitted, row[x]));
             }
         }
         NoteDrawn(dc, m);
