@@ -1,9 +1,6 @@
 // Setup's decompression of a 50 MB file (GunzipFile, through the platform's DOS files)
 // against the gzip program decompressing the same file to a file in the same run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,26 +12,12 @@
 #include "gunzip.h"
 #include "kernel/dospath.h"
 #include "ratio_report.h"
+#include "testsupport/run_program.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kSize = 50u << 20;
-
-// Runs a program with its standard output going to a file; true when it ends with 0.
-bool Run(std::vector<std::string> args, const std::string& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 bool g_workMade = false;
 
@@ -62,7 +45,8 @@ const fs::path& Work() {
             }
         }
         out.close();
-        if (!Run({"gzip", "-c", "-6", (d / "sample.dat").string()}, (d / "sample.gz").string())) std::abort();
+        if (zq::test::RunProgramToFile({"gzip", "-c", "-6", (d / "sample.dat").string()}, (d / "sample.gz").string()) != 0)
+            std::abort();
         fs::remove(d / "sample.dat");
         return d;
     }();
@@ -73,7 +57,7 @@ const fs::path& Work() {
 void BM_GzipProgram(benchmark::State& state) {
     const std::string in = (Work() / "sample.gz").string(), out = (Work() / "gzip.out").string();
     for (auto _ : state)
-        if (!Run({"gzip", "-dc", in}, out)) state.SkipWithError("gzip -dc failed");
+        if (zq::test::RunProgramToFile({"gzip", "-dc", in}, out) != 0) state.SkipWithError("gzip -dc failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(out)));
 }
 BENCHMARK(BM_GzipProgram)->Name("gzip -dc")->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "frame/frame.h"
 #include "frame/settings_text.h"
+#include "widgets/zqwidg.h"
 
 namespace zq::frame {
 namespace {
@@ -56,17 +57,8 @@ void ResizeForFullSize(HWND main) {
     if (!IsDocked()) KeepWindowOnScreen(main);
 }
 
-void KeepWindowOnScreen(HWND main) {
-    RECT r;
-    GetWindowRect(main, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    int left = r.left < 0 ? 0 : r.left;
-    int top = r.top < 0 ? 0 : r.top;
-    if (left + width > screenWidth) left = screenWidth - width;
-    if (top + height > screenHeight) top = screenHeight - height;
-    if (left != r.left || top != r.top) SetWindowPos(main, HWND(), left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
+// The widgets library keeps the rack's window on the screen by the same rule.
+void KeepWindowOnScreen(HWND main) { WidgWindowResized(main); }
 
 void MakeColorObjects() {
     const ColorObjectRules& rules = g_frame.table->colorObjects;

@@ -2,6 +2,7 @@
 // marks beside it, and a raised button-face knob with a black line across its middle.
 // The whole slider is drawn into a bitmap first and copied in one piece, so a knob that
 // follows the pointer never flickers.
+#include "user/draw3d.h"
 #include "widgets/zqwidg.h"
 #include "zqwidg/paint_util.h"
 #include "zqwidg/slider.h"
@@ -13,7 +14,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 void DrawGroove(HDC dc, const SliderGeometry& g, bool enabled) {
     RECT r = GrooveRect(g);
-    EdgeLines(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    user::DrawEdgeLines(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     InflateRect(&r, -1, -1);
     FillSolid(dc, r, enabled ? kBlack : GetSysColor(COLOR_BTNSHADOW));
 }
@@ -48,7 +49,7 @@ void DrawKnob(HDC dc, const SliderGeometry& g, int position, bool enabled) {
     InflateRect(&r, -1, -1);
     FillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-    EdgeLines(dc, r, light, shadow);
+    user::DrawEdgeLines(dc, r, light, shadow);
     // Two shadow lines at the bottom and right when the knob is big enough.
     if (r.right - r.left > 6 && r.bottom - r.top > 6) {
         RECT inner = r;
@@ -80,7 +81,7 @@ void PaintSlider(HWND slider) {
     const HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
 
     RECT client{0, 0, g.width, g.height};
-    FillRect(mem, &client, ParentBrush(slider, mem, CTLCOLOR_BTN));
+    FillRect(mem, &client, user::ParentControlBrush(slider, mem, CTLCOLOR_BTN));
     const bool enabled = IsWindowEnabled(slider);
     DrawGroove(mem, g, enabled);
     DrawScale(mem, g, GetWindowWord(slider, kSliderScale), enabled ? kBlack : GetSysColor(COLOR_BTNSHADOW));

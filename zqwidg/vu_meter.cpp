@@ -3,6 +3,7 @@
 // repaints only when the number of lit segments changes.
 #include "zqwidg/vu_meter.h"
 
+#include "user/draw3d.h"
 #include "widgets/zqwidg.h"
 #include "zqwidg/paint_util.h"
 
@@ -23,7 +24,7 @@ void PaintMeter(HWND meter) {
     const HDC dc = BeginPaint(meter, &ps);
     RECT r;
     GetClientRect(meter, &r);
-    EdgeLines(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    user::DrawEdgeLines(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     InflateRect(&r, -1, -1);
     FillSolid(dc, r, RGB(0, 0, 0));
     const int n = VuSegmentCount(r.right - r.left);

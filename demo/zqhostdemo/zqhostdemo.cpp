@@ -99,15 +99,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case IDM_HOST_EXIT: DestroyWindow(hwnd); return 0;
         default: return 0;
         }
-    case WM_CTLCOLOR:
-        // Labels on the grey face, as in a dialog.
-        if (HIWORD(lParam) == CTLCOLOR_STATIC || HIWORD(lParam) == CTLCOLOR_BTN) {
-            static const HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-            SetTextColor(HDC(wParam), GetSysColor(COLOR_BTNTEXT));
-            SetBkColor(HDC(wParam), GetSysColor(COLOR_BTNFACE));
-            return static_cast<LRESULT>(static_cast<WORD>(face));
-        }
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CTLCOLOR: return DemoFaceColors(hwnd, wParam, lParam);
     case WM_PAINT: PaintStrip(hwnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);

@@ -24,3 +24,13 @@ inline UINT DemoDockMessage() {
     }();
     return message;
 }
+
+// Both programs' WM_CTLCOLOR: labels and buttons on the grey face, as in a dialog.
+inline LRESULT DemoFaceColors(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(lParam) != CTLCOLOR_STATIC && HIWORD(lParam) != CTLCOLOR_BTN)
+        return DefWindowProc(hwnd, WM_CTLCOLOR, wParam, lParam);
+    static const HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    SetTextColor(HDC(wParam), GetSysColor(COLOR_BTNTEXT));
+    SetBkColor(HDC(wParam), GetSysColor(COLOR_BTNFACE));
+    return static_cast<LRESULT>(static_cast<WORD>(face));
+}

@@ -125,15 +125,7 @@ LRESULT CALLBACK UnitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         default: return 0;
         }
     case WM_RBUTTONDOWN: OpenPopup(hwnd, lParam); return 0;
-    case WM_CTLCOLOR:
-        // Labels on the grey face, as in a dialog.
-        if (HIWORD(lParam) == CTLCOLOR_STATIC || HIWORD(lParam) == CTLCOLOR_BTN) {
-            static const HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-            SetTextColor(HDC(wParam), GetSysColor(COLOR_BTNTEXT));
-            SetBkColor(HDC(wParam), GetSysColor(COLOR_BTNFACE));
-            return static_cast<LRESULT>(static_cast<WORD>(face));
-        }
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CTLCOLOR: return DemoFaceColors(hwnd, wParam, lParam);
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

@@ -56,6 +56,23 @@ std::string FindOnPath(std::string_view name) {
     return {};
 }
 
+bool InitChildSpawnAttributes(posix_spawnattr_t& attr, bool ownGroup) {
+    if (posix_spawnattr_init(&attr) != 0) return false;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (ownGroup) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
+    return true;
+}
+
 bool SpawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     const std::string program = FindOnPath(argv[0]);
@@ -74,19 +91,11 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
     if (posix_spawn_file_actions_init(&actions) != 0) return false;
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0) {
+    // A process group of its own: a terminal's Ctrl+C to the suite does not reach it.
+    if (!InitChildSpawnAttributes(attr, true)) {
         posix_spawn_file_actions_destroy(&actions);
         return false;
     }
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    // A process group of its own: a terminal's Ctrl+C to the suite does not reach it.
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t pid = 0;
     const int error = posix_spawn(&pid, program.c_str(), &actions, &attr, argp.data(), envp.data());
     posix_spawnattr_destroy(&attr);

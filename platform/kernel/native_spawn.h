@@ -3,6 +3,8 @@
 // shell, and not waited for; a thread of its own collects its exit so that no zombie stays.
 #pragma once
 
+#include <spawn.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,5 +19,10 @@ std::string FindOnPath(std::string_view name);
 // from /dev/null, with this process's environment less the suite's start-up variables.
 // False when the program is not there or could not be started.
 bool SpawnDetached(const std::vector<std::string>& argv);
+
+// Makes `attr` for a child that starts with a clean signal state: nothing blocked, and
+// SIGPIPE back to its default in case this process ignores it; with `ownGroup`, in a process
+// group of its own. False when the attributes cannot be made (then nothing is to be freed).
+bool InitChildSpawnAttributes(posix_spawnattr_t& attr, bool ownGroup);
 
 }  // namespace zq::kernel

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "kernel/dospath.h"
+#include "kernel/native_write.h"
 
 namespace zq::kernel {
 namespace {
@@ -71,16 +72,6 @@ ReadResult ReadWhole(const std::string& native, std::string& text) {
     }
     text.resize(got);
     return ReadResult::Ok;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 void SplitPath(const std::string& native, std::string& dir, std::string& name) {

@@ -10,6 +10,7 @@
 #include "kernel/dospath.h"
 #include "kernel/drives_internal.h"
 #include "kernel/ini_document.h"
+#include "kernel/native_write.h"
 #include "kernel/windows_dir_intl.h"
 #include "win/kernel.h"
 #include "zq/bounded.h"
@@ -30,17 +31,6 @@ std::string ConfiguredWindowsDirectory() { return ConfiguredDirectory("Windows",
 
 std::string ConfiguredTempDirectory() {
     return ConfiguredDirectory("Temp", ConfiguredWindowsDirectory() + "\\TEMP");
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Creates `path` with `text` unless something of that name exists. The text goes to a

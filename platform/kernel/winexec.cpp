@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -23,6 +22,7 @@
 
 #include "kernel/cmdline.h"
 #include "kernel/dospath.h"
+#include "kernel/native_spawn.h"
 #include "kernel/startup.h"
 #include "kernel/winexec.h"
 
@@ -92,19 +92,11 @@ std::vector<char*> PointerArray(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// posix_spawn with the child's signal state reset: no blocked signals, and SIGPIPE back to
-// its default in case this process ignores it.
+// posix_spawn with the child's signal state reset.
 int Spawn(pid_t& pid, const std::string& path, std::vector<std::string> argv,
           std::vector<std::string> env, const posix_spawn_file_actions_t* actions) {
     posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0) return ENOMEM;
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (!InitChildSpawnAttributes(attr, false)) return ENOMEM;
 
     std::vector<char*> argvPointers = PointerArray(argv);
     std::vector<char*> envPointers = PointerArray(env);

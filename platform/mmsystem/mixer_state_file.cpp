@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "kernel/native_write.h"
 #include "mmsystem/mixer_values.h"
 
 namespace zq::mm {
@@ -127,21 +128,6 @@ std::optional<std::string> MixerStateFile::Read() const {
     return result;
 }
 
-namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool MixerStateFile::Update(const std::function<std::optional<std::string>(const std::string&)>& edit) const {
     if (!PrepareDirectory()) return false;
     int lock = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -157,7 +143,7 @@ bool MixerStateFile::Update(const std::function<std::optional<std::string>(const
         int fd = mkostemp(temp.data(), O_CLOEXEC);
         ok = fd >= 0;
         if (ok) {
-            ok = WriteAll(fd, *next);
+            ok = kernel::WriteAll(fd, *next);
             ok = close(fd) == 0 && ok;
             ok = ok && rename(temp.c_str(), path_.c_str()) == 0;
             if (!ok) unlink(temp.c_str());

@@ -5,11 +5,8 @@
 // resources, DOS dates and times.
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -26,6 +23,7 @@
 #include "kernel/dostime.h"
 #include "kernel/tests/ver_test_files.h"
 #include "setup_state.h"
+#include "testsupport/run_program.h"
 #include "testsupport/temp_root.h"
 #include "user/inject.h"
 #include "user/tests/dialog_fixture.h"
@@ -216,19 +214,8 @@ protected:
         gz[3] = flags;
         return gz;
     }
-    static void RunGzip(std::vector<std::string> args, const std::string& output) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawnp(&pid, "gzip", &actions, nullptr, argv.data(), environ), 0) << "gzip is not installed";
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    static void RunGzip(const std::vector<std::string>& args, const std::string& output) {
+        ASSERT_EQ(zq::test::RunProgramToFile(args, output), 0) << "gzip failed (is it installed?)";
     }
 
     // Text of a given size that compresses well but not to nothing.
